@@ -1,4 +1,5 @@
-// setup's command line: /silent, /noshort, /nostart, /path:FOLDER, /language:N.
+// setup's command line: /silent, /noshort, /nostart, /path:FOLDER, /language:N,
+// /allusers, /msicodes (and /log:FILE, which the run log reads).
 #pragma once
 
 enum class CommandLineResult {
@@ -14,6 +15,11 @@ enum class CommandLineResult {
 // lower case. A folder that does not fit a path is refused, never cut; one
 // that breaks the install-folder rules is refused and leaves the folder empty.
 CommandLineResult ReadCommandLine(const char* tail);
+
+// "/msicodes" and all-users mode ("/allusers", or the system account) into
+// InstallContext, before anything else: even a run that ends at once at the
+// lock reports in the codes asked for.
+void ReadDeploymentSwitches(const char* tail);
 
 // Whether the tail holds "/silent", by the same rule, without reading the rest.
 bool AsksForSilence(const char* tail);
