@@ -10,6 +10,7 @@
 #include "setup/driver/previous_versions.h"
 #include "setup/driver/settings_backup.h"
 #include "setup/install/copy_engine.h"
+#include "setup/install/earlier_install.h"
 #include "setup/install/obsolete_files.h"
 #include "setup/install/old_shortcuts.h"
 #include "setup/install/start_menu.h"
@@ -126,7 +127,9 @@ SetupExit Install(HINSTANCE instance, const char* commandTail, const char* distr
         LoggedStage stage("removing old shortcuts");
         RemoveOldShortcuts(InstallContext.allUsers);
     }
-    {
+    // Earlier releases' names in a folder that never held the suite are the user's files.
+    InstallRecord earlier;
+    if (ReadEarlierInstall(installDir.c_str(), earlier)) {
         LoggedStage stage("removing obsolete files");
         RemoveObsoleteFiles(installDir.c_str());
     }
@@ -140,7 +143,7 @@ SetupExit Install(HINSTANCE instance, const char* commandTail, const char* distr
         // An earlier uninstall's deletions at the next restart would take the
         // new files, and an earlier setup's replacements would put older ones back.
         ClearPendingOperations(installDir.c_str(), PendingKinds::DeletionsAndReplacements);
-        copied = CopySuiteFiles(installDir);
+        copied = CopySuiteFiles(installDir, earlier);
         CompleteUninstallEntry(installDir, copied.givenUp == 0, InstalledSuiteKiB(installDir));
     }
     if (copied.givenUp)

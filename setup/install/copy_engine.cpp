@@ -14,6 +14,7 @@
 #include "suite/run/running_tools.h"
 #include "suite/system/delete_with_retry.h"
 #include "suite/system/folder_walk.h"
+#include "suite/system/install_record.h"
 #include "suite/text/path_text.h"
 #include "suite/vexlo.h"
 
@@ -141,43 +142,74 @@ private:
     }
 };
 
-void SortIntoSubfolder(const PathBuffer& prefix, const SortedSubfolder& subfolder, CopyResult& result)
+// A link where a file of ours goes: copied or moved onto, it would have the
+// file land wherever it leads.
+void RemoveLink(const char* path)
 {
-    PathBuffer folder;
+    if (RemoveLinkItself(path))
+        LogLine("removed the link %s", path);
+}
+
+// The row of the subfolder the sorting puts a file of that name in, or null.
+const SortedSubfolder* SubfolderOf(const char* name)
+{
+    for (const SortedSubfolder& subfolder : SortedSubfolders)
+        if (ContainsAny(name, subfolder.patterns, subfolder.patternCount))
+            return &subfolder;
+    return nullptr;
+}
+
+// Where a file of the distribution lies once sorted, relative to the install
+// folder ("Sounds\gnoop.wav"); false when that does not fit.
+bool PlaceOf(const char* name, PathBuffer& place)
+{
+    const SortedSubfolder* subfolder = SubfolderOf(name);
+    return subfolder ? JoinPath(place, subfolder->name, name) : place.assign(name);
+}
+
+// The subfolder as a folder of ours: made when missing. A file or a link in
+// its place would have the sorted files land elsewhere, or nowhere.
+bool MakeSubfolder(const PathBuffer& prefix, const SortedSubfolder& subfolder, PathBuffer& folder)
+{
     if (!JoinPath(folder, prefix.c_str(), subfolder.name))
-        return;
+        return false;
     if (CreateDirectoryA(folder.c_str(), nullptr))
         Platform.changeNotify(SHCNE_MKDIR, SHCNF_PATHA, folder.c_str(), nullptr);
-    if (!folder.append('\\'))
-        return;
+    else if (KindOf(folder.c_str()) != EntryKind::Folder) {
+        LogLine("%s is in the way of the subfolder setup needs", folder.c_str());
+        return false;
+    }
+    return true;
+}
 
-    PathBuffer pattern;
-    if (!JoinPath(pattern, prefix.c_str(), "*.*"))
+void SortFile(const PathBuffer& prefix, const PathBuffer& folder, const char* name, CopyResult& result)
+{
+    PathBuffer from;
+    PathBuffer to;
+    // Only what this run copied moves: never a folder, a link, or a file of the user's.
+    if (!JoinPath(from, prefix.c_str(), name) || !JoinPath(to, folder.c_str(), name) ||
+        KindOf(from.c_str()) != EntryKind::File)
         return;
-    ForEachEntry(pattern.c_str(), [&](const WIN32_FIND_DATAA& found) {
-        PathBuffer from;
-        PathBuffer to;
-        if (!ContainsAny(found.cFileName, subfolder.patterns, subfolder.patternCount) ||
-            !JoinPath(from, prefix.c_str(), found.cFileName) || !JoinPath(to, folder.c_str(), found.cFileName))
-            return;
-        bool held = !DeleteFileA(to.c_str()) && InUse(GetLastError());
-        if (MoveFileA(from.c_str(), to.c_str()) || GetLastError() != ERROR_ALREADY_EXISTS)
-            return;
-        // A silent run has the older copy, still in use, replaced at the next restart.
-        if (InstallContext.silent && held &&
-            Platform.moveFileEx(from.c_str(), to.c_str(), MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING)) {
-            ++result.scheduled;
-            LogLine("%s replaces %s at the next restart", from.c_str(), to.c_str());
-            return;
-        }
-        // The older copy could not be deleted: it stays, the new one goes.
-        SetFileAttributesA(from.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(from.c_str());
-        if (InstallContext.silent) {
-            ++result.givenUp;
-            LogLine("gave up %s: the older copy could not be replaced", to.c_str());
-        }
-    });
+    EntryKind older = KindOf(to.c_str());
+    if (older == EntryKind::Link)
+        RemoveLink(to.c_str());
+    bool held = older == EntryKind::File && !DeleteFileA(to.c_str()) && InUse(GetLastError());
+    if (MoveFileA(from.c_str(), to.c_str()))
+        return;
+    // A silent run has the older copy, still in use, replaced at the next restart.
+    if (InstallContext.silent && held &&
+        Platform.moveFileEx(from.c_str(), to.c_str(), MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING)) {
+        ++result.scheduled;
+        LogLine("%s replaces %s at the next restart", from.c_str(), to.c_str());
+        return;
+    }
+    // The older copy could not be deleted: it stays, the new one goes.
+    SetFileAttributesA(from.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA(from.c_str());
+    if (InstallContext.silent || older == EntryKind::Folder) {
+        ++result.givenUp;
+        LogLine("gave up %s: the older copy could not be replaced", to.c_str());
+    }
 }
 
 // The selection dialog promises that the tools left out are deleted; their
@@ -186,8 +218,11 @@ void RemoveDeselectedFiles(const PathBuffer& prefix)
 {
     PathBuffer languages;
     PathBuffer help;
-    bool haveLanguages = JoinPath(languages, prefix.c_str(), InstallSubfolder::Languages);
-    bool haveHelp = JoinPath(help, prefix.c_str(), InstallSubfolder::Help);
+    // Never through a link: it would lead the deletes into another folder.
+    bool haveLanguages = JoinPath(languages, prefix.c_str(), InstallSubfolder::Languages) &&
+                         KindOf(languages.c_str()) == EntryKind::Folder;
+    bool haveHelp =
+        JoinPath(help, prefix.c_str(), InstallSubfolder::Help) && KindOf(help.c_str()) == EntryKind::Folder;
     for (const Component& component : ComponentTable) {
         if (component.selected)
             continue;
@@ -203,8 +238,8 @@ void RemoveDeselectedFiles(const PathBuffer& prefix)
     }
 }
 
-// Every file of the distribution folder that setup installs (all but itself),
-// with its path there; false when it does not fit.
+// Every file of the distribution folder that setup installs (all but itself
+// and what is no file of the suite's), with its path there and whether that fits.
 template <typename Visit>
 void ForEachSuiteFile(Visit visit)
 {
@@ -215,7 +250,9 @@ void ForEachSuiteFile(Visit visit)
     if (JoinPath(pattern, sourceFolder, "*.*"))
         ForEachEntry(pattern.c_str(), [&](const WIN32_FIND_DATAA& found) {
             const char* name = found.cFileName;
-            if (lstrcmpiA(name, "setup.exe") == 0 || (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            // A link in the distribution folder could lead to any file of the machine.
+            if (lstrcmpiA(name, "setup.exe") == 0 || lstrcmpiA(name, InstallRecordFile) == 0 ||
+                KindOf(found) != EntryKind::File)
                 return;
             PathBuffer source;
             bool fits = JoinPath(source, sourceFolder, name);
@@ -225,7 +262,7 @@ void ForEachSuiteFile(Visit visit)
 
 } // namespace
 
-CopyResult CopySuiteFiles(const PathBuffer& installDir)
+CopyResult CopySuiteFiles(const PathBuffer& installDir, const InstallRecord& earlier)
 {
     PathBuffer prefix;
     if (!prefix.assign(installDir.c_str()) || !AppendBackslashIfMissing(prefix))
@@ -246,14 +283,49 @@ CopyResult CopySuiteFiles(const PathBuffer& installDir)
             LogLine("gave up %s: the name does not fit beside the install folder", name);
             return;
         }
+        // A link in the file's place goes as itself; copied onto, it would
+        // have the file written wherever it leads.
+        if (KindOf(target.c_str()) == EntryKind::Link)
+            RemoveLink(target.c_str());
         walk.copyFile(source, target, name);
     });
     if (walk.explorerClosed)
         VxRestoreExplorer();
 
-    for (const SortedSubfolder& subfolder : SortedSubfolders)
-        SortIntoSubfolder(prefix, subfolder, walk.result);
+    for (const SortedSubfolder& subfolder : SortedSubfolders) {
+        PathBuffer folder;
+        if (!MakeSubfolder(prefix, subfolder, folder)) {
+            ++walk.result.givenUp;
+            continue;
+        }
+        ForEachSuiteFile([&](const WIN32_FIND_DATAA& found, PathBuffer&, bool) {
+            if (SubfolderOf(found.cFileName) == &subfolder)
+                SortFile(prefix, folder, found.cFileName, walk.result);
+        });
+    }
     RemoveDeselectedFiles(prefix);
+
+    // What the earlier record named and is still there, and every file of
+    // this distribution where it now lies: the next setup and the uninstaller
+    // act on this list alone.
+    InstallRecord record;
+    auto keep = [&](const char* entry) {
+        PathBuffer path;
+        if (JoinPath(path, prefix.c_str(), entry) && KindOf(path.c_str()) == EntryKind::File && !record.add(entry))
+            LogLine("could not record %s", entry);
+    };
+    earlier.forEach(keep);
+    ForEachSuiteFile([&](const WIN32_FIND_DATAA& found, PathBuffer&, bool) {
+        PathBuffer place;
+        if (PlaceOf(found.cFileName, place))
+            keep(place.c_str());
+    });
+    // Without it the uninstaller would fall back to the suite's lists, which
+    // in a shared folder may name the user's files.
+    if (!record.write(prefix.c_str())) {
+        ++walk.result.givenUp;
+        LogLine("could not write the record of the installed files");
+    }
     return walk.result;
 }
 
@@ -264,18 +336,12 @@ DWORD InstalledSuiteKiB(const PathBuffer& installDir)
     ULONGLONG bytes = 0;
     const char* folder = installDir.c_str();
     ForEachSuiteFile([&](const WIN32_FIND_DATAA& found, PathBuffer&, bool) {
-        const char* name = found.cFileName;
         PathBuffer place;
-        if (!place.assign(folder))
-            return;
-        for (const SortedSubfolder& subfolder : SortedSubfolders)
-            if (ContainsAny(name, subfolder.patterns, subfolder.patternCount)) {
-                if (!JoinPath(place, folder, subfolder.name))
-                    return;
-                break;
-            }
+        PathBuffer path;
         WIN32_FILE_ATTRIBUTE_DATA file;
-        if (JoinPath(place, place.c_str(), name) && GetFileAttributesExA(place.c_str(), GetFileExInfoStandard, &file))
+        if (PlaceOf(found.cFileName, place) && JoinPath(path, folder, place.c_str()) &&
+            GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &file) &&
+            KindOf(file.dwFileAttributes) == EntryKind::File)
             bytes += (static_cast<ULONGLONG>(file.nFileSizeHigh) << 32) | file.nFileSizeLow;
     });
     return static_cast<DWORD>((bytes + 1023) / 1024);

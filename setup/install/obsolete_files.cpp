@@ -23,13 +23,19 @@ void RemoveObsoleteFiles(const char* installDir)
     }
 
     PathBuffer images;
-    if (JoinPath(images, installDir, "images"))
-        VxRemoveFolder(images.c_str(), 1);
+    if (JoinPath(images, installDir, "images")) {
+        EntryKind kind = KindOf(images.c_str());
+        if (kind == EntryKind::Link)
+            RemoveLinkItself(images.c_str());
+        else if (kind == EntryKind::Folder)
+            VxRemoveFolder(images.c_str(), 1);
+    }
 
     // WinHelp rebuilds its indexes; stale ones would point into old help files.
     PathBuffer pattern;
     PathBuffer help;
-    if (!JoinPath(help, installDir, InstallSubfolder::Help) || !JoinPath(pattern, help.c_str(), "*.gid"))
+    if (!JoinPath(help, installDir, InstallSubfolder::Help) || KindOf(help.c_str()) != EntryKind::Folder ||
+        !JoinPath(pattern, help.c_str(), "*.gid"))
         return;
     // The search also finds "X.Gid"; only the two usual spellings go.
     const char* const indexes[] = {".gid", ".GID"};

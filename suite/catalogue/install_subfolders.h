@@ -9,6 +9,11 @@ inline constexpr const char* Help = "Help";
 inline constexpr const char* All[] = {Sounds, Languages, Help};
 } // namespace InstallSubfolder
 
+// Setup's record of what it installed into the install folder, one name a
+// line, relative to that folder: the next setup and the uninstaller act on
+// what it lists, never on what a folder happens to hold.
+inline constexpr const char* InstallRecordFile = "Vexlo Files.txt";
+
 // The suite's own sounds, in its Sounds subfolder.
 inline constexpr int SuiteSoundCount = 3;
 inline constexpr const char* SuiteSounds[SuiteSoundCount] = {"shhhuh.wav", "tki-tko.wav", "gnoop.wav"};

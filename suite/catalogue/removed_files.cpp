@@ -33,5 +33,7 @@ const RemovedFile RemovedFiles[] = {
     {InstallSubfolder::Help, RemovedAs::Subfolder},
 
     {"uninstall.exe", RemovedAs::Uninstaller, true},
+    // Setup's record goes last: an uninstall cut off before still finds it.
+    {InstallRecordFile, RemovedAs::Uninstaller, true},
 };
 static_assert(sizeof(RemovedFiles) / sizeof(RemovedFiles[0]) == RemovedFileCount, "removed files");

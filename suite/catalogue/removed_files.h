@@ -9,7 +9,7 @@ enum class RemovedAs : unsigned char {
     SuiteFile,   // with the retrying delete
     HeldLibrary, // held, it has the user asked whether Explorer may be closed
     Subfolder,   // with everything in it
-    Uninstaller, // the install folder's copy of the uninstaller, last
+    Uninstaller, // the install folder's copy of the uninstaller and setup's record, last
 };
 
 struct RemovedFile {
@@ -25,5 +25,5 @@ struct RemovedFile {
 };
 
 // In the order each step deletes them.
-constexpr int RemovedFileCount = 82;
+constexpr int RemovedFileCount = 83;
 extern const RemovedFile RemovedFiles[RemovedFileCount];

@@ -5,6 +5,7 @@
 
 #include "suite/run/platform_calls.h"
 #include "suite/run/run_log.h"
+#include "suite/system/folder_walk.h"
 #include "suite/text/path_text.h"
 
 bool DeleteWithRetry(const char* path, IfMissing ifMissing, ShellNotice notice, const Retries& retries)
@@ -44,6 +45,26 @@ bool DeleteWithRetry(const char* path, IfMissing ifMissing, ShellNotice notice, 
 void DeleteFileWithRetry(const char* folder, const char* name)
 {
     PathBuffer path;
-    if (JoinPath(path, folder, name))
+    if (!JoinPath(path, folder, name))
+        return;
+    // Never through a link to a subfolder: it would lead the delete into
+    // whatever folder it names.
+    if (LastBackslash(name) >= 0) {
+        PathBuffer subfolder = path;
+        subfolder.truncate(static_cast<unsigned>(LastBackslash(path.c_str())));
+        if (KindOf(subfolder.c_str()) != EntryKind::Folder)
+            return;
+    }
+    switch (KindOf(path.c_str())) {
+    case EntryKind::Link:
+        if (RemoveLinkItself(path.c_str()))
+            LogLine("removed the link %s", path.c_str());
+        Platform.changeNotify(SHCNE_DELETE, SHCNF_PATHA, path.c_str(), nullptr);
+        return;
+    case EntryKind::File:
         DeleteWithRetry(path.c_str(), IfMissing::NothingToDo, ShellNotice::Delete);
+        return;
+    default: // a folder by a file's name is no file of ours
+        return;
+    }
 }

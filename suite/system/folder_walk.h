@@ -21,6 +21,44 @@ void ForEachEntry(const char* pattern, Visit visit)
     FindClose(search);
 }
 
+// What a path names, read without following a link at its end: a link (a
+// symbolic link or a junction, which another account may have planted to
+// lead us into folders of its choosing) is never entered, only removed as
+// itself where the suite's lists name it.
+enum class EntryKind { Missing, File, Folder, Link };
+
+inline EntryKind KindOf(DWORD attributes)
+{
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return EntryKind::Missing;
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        return EntryKind::Link;
+    return attributes & FILE_ATTRIBUTE_DIRECTORY ? EntryKind::Folder : EntryKind::File;
+}
+
+inline EntryKind KindOf(const char* path)
+{
+    return KindOf(GetFileAttributesA(path));
+}
+
+inline EntryKind KindOf(const WIN32_FIND_DATAA& found)
+{
+    return KindOf(found.dwFileAttributes);
+}
+
+// A link goes as itself: RemoveDirectoryA takes one to a folder, DeleteFileA
+// one to a file, and neither touches what it leads to.
+inline bool RemoveLinkItself(const char* path)
+{
+    return RemoveDirectoryA(path) || DeleteFileA(path);
+}
+
+// "." and "..", which every search of a folder reports.
+inline bool IsDotEntry(const char* name)
+{
+    return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
+}
+
 // Whether `name` contains any of the `count` parts (case-sensitive).
 inline bool ContainsAny(const char* name, const char* const* parts, int count)
 {

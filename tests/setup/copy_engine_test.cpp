@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "setup/install/copy_engine.h"
+#include "suite/system/install_record.h"
 #include "setup/state/distribution_folder.h"
 #include "setup/state/install_context.h"
 #include "suite/catalogue/component_table.h"
@@ -54,7 +55,7 @@ protected:
     int Copy()
     {
         SetDistributionFolder(source.c_str());
-        copied = CopySuiteFiles(InstallContext.installDir);
+        copied = CopySuiteFiles(InstallContext.installDir, InstallRecord());
         return copied.givenUp;
     }
 
@@ -99,11 +100,22 @@ TEST_F(CopyEngine, CopiesSortsAndRemovesWhatTheSelectionLeftOut)
     SetFileAttributesA((installDir + "\\Help\\Norrik.hlp").c_str(), FILE_ATTRIBUTE_READONLY);
     WriteWholeFile(installDir + "\\Help\\Ovalle.hlp", "older");
     ComponentTable[1].selected = 0;
+    // The user's own, with names the sorting would take: they stay where they are.
+    WriteWholeFile(installDir + "\\voice.wav", "mine");
+    WriteWholeFile(installDir + "\\Vexlo_Lang.txt", "mine");
+    CreateDirectoryA((installDir + "\\Recordings.wav.d").c_str(), nullptr);
 
     EXPECT_EQ(Copy(), 0);
 
     EXPECT_EQ(Sorted(FilesMatching(installDir, "*")),
-              (std::vector<std::string>{"Guide.Hlp", "Vexlo.dll", "extra.txt", "vxnorrik.exe"}));
+              (std::vector<std::string>{"Guide.Hlp", "Vexlo Files.txt", "Vexlo.dll", "Vexlo_Lang.txt", "extra.txt",
+                                        "voice.wav", "vxnorrik.exe"}));
+    EXPECT_TRUE(FolderExists(installDir + "\\Recordings.wav.d"));
+    // What the next setup and the uninstaller act on: this run's files where they lie.
+    EXPECT_EQ(Sorted(Lines(ReadWholeFile(installDir + "\\Vexlo Files.txt"))),
+              (std::vector<std::string>{"Guide.Hlp", "Help\\Norrik.hlp", "Languages\\Norrik_Lang.txt",
+                                        "Languages\\Odd_Lang.txt.hlp", "Sounds\\chime.WAV", "Sounds\\tune.wav.bak",
+                                        "Vexlo.dll", "extra.txt", "vxnorrik.exe"}));
     EXPECT_FALSE(FolderExists(installDir + "\\sub"));
     EXPECT_EQ(Sorted(FilesMatching(installDir + "\\Sounds", "*")),
               (std::vector<std::string>{"chime.WAV", "tune.wav.bak"}));

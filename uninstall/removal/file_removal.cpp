@@ -10,6 +10,7 @@
 #include "suite/run/run_log.h"
 #include "suite/system/delete_with_retry.h"
 #include "suite/system/folder_walk.h"
+#include "suite/system/install_record.h"
 #include "suite/system/pending_operations.h"
 #include "suite/text/fixed_string.h"
 #include "suite/text/path_text.h"
@@ -25,16 +26,70 @@ void ForEachRemoved(RemovedAs as, Visit visit)
             visit(file);
 }
 
-void RemoveSuiteFiles(RemovalWalk& walk, const char* folder)
+// What setup recorded is what goes; an install from before the record goes
+// by the catalogue's lists. The record itself always goes, last.
+struct Installed {
+    InstallRecord record;
+    bool recorded = false;
+
+    void read(const char* folder)
+    {
+        recorded = record.read(folder);
+        LogLine(recorded ? "removing what setup recorded in %s" : "no record of setup's in %s: removing by the suite's lists",
+                folder);
+    }
+    bool removes(const char* name) const
+    {
+        return !recorded || record.has(name) || lstrcmpiA(name, InstallRecordFile) == 0;
+    }
+};
+
+// The ones later steps take, each in its own way.
+bool RemovedByLaterStep(const char* entry)
 {
-    ForEachRemoved(RemovedAs::SuiteFile, [&](const RemovedFile& file) { walk.deleteFromFolder(folder, file.name); });
+    for (const RemovedFile& file : RemovedFiles)
+        if (file.as != RemovedAs::SuiteFile && lstrcmpiA(file.name, entry) == 0)
+            return true;
+    return false;
+}
+
+// WinHelp writes its index beside a help file it has shown.
+void RemoveHelpIndex(RemovalWalk& walk, const char* folder, const char* entry)
+{
+    const char* const extensions[] = {".gid", ".GID"};
+    int length = lstrlenA(entry);
+    if (length < 4 || lstrcmpiA(entry + length - 4, ".hlp") != 0)
+        return;
+    for (const char* extension : extensions) {
+        PathBuffer index;
+        if (index.assign(entry, static_cast<unsigned>(length - 4)) && index.append(extension))
+            walk.deleteFromFolder(folder, index.c_str());
+    }
+}
+
+void RemoveSuiteFiles(RemovalWalk& walk, const char* folder, const Installed& installed)
+{
+    if (!installed.recorded) {
+        ForEachRemoved(RemovedAs::SuiteFile,
+                       [&](const RemovedFile& file) { walk.deleteFromFolder(folder, file.name); });
+        return;
+    }
+    installed.record.forEach([&](const char* entry) {
+        if (RemovedByLaterStep(entry))
+            return;
+        walk.deleteFromFolder(folder, entry);
+        RemoveHelpIndex(walk, folder, entry);
+    });
 }
 
 // Sounds and music that earlier releases left beside the programs. At the
 // root of a drive or share the sounds there are the user's: only the suite's
-// own go, by name (earlier releases could install at a root).
-void RemoveSounds(RemovalWalk& walk, const char* folder)
+// own go, by name (earlier releases could install at a root). A recorded
+// install's sounds went by the record.
+void RemoveSounds(RemovalWalk& walk, const char* folder, const Installed& installed)
 {
+    if (installed.recorded)
+        return;
     if (ShapeOfFolder(folder) == FolderShape::Root) {
         for (const char* sound : SuiteSounds)
             walk.deleteFromFolder(folder, sound);
@@ -44,14 +99,15 @@ void RemoveSounds(RemovalWalk& walk, const char* folder)
     if (!JoinPath(pattern, folder, "*.*"))
         return;
     ForEachEntry(pattern.c_str(), [&](const WIN32_FIND_DATAA& found) {
-        if (ContainsAny(found.cFileName, SoundPatterns, SoundPatternCount))
+        // A folder by a sound's name is nobody's sound.
+        if (KindOf(found) != EntryKind::Folder && ContainsAny(found.cFileName, SoundPatterns, SoundPatternCount))
             walk.deleteFromFolder(folder, found.cFileName);
     });
 }
 
 // Explorer's context menus and running tools may hold a library; only the
 // user can let us close Explorer to free it, and a silent run never asks.
-void RemoveLibraries(RemovalWalk& walk, const char* folder)
+void RemoveLibraries(RemovalWalk& walk, const char* folder, const Installed& installed)
 {
     // Translated once, before the library can be closed with Explorer; a
     // translation too long for the message shows the English text.
@@ -63,9 +119,13 @@ void RemoveLibraries(RemovalWalk& walk, const char* folder)
     ForEachRemoved(RemovedAs::HeldLibrary, [&](const RemovedFile& library) {
         PathBuffer path;
         // The first stage's own library waits until that stage has ended.
-        if (!JoinPath(path, folder, library.name) || (walk.silent() && library.firstStage) ||
-            walk.isOwn(path.c_str()))
+        if (!installed.removes(library.name) || !JoinPath(path, folder, library.name) ||
+            (walk.silent() && library.firstStage) || walk.isOwn(path.c_str()))
             return;
+        if (KindOf(path.c_str()) != EntryKind::File) {
+            walk.deleteFromFolder(folder, library.name);
+            return;
+        }
         DeleteFileA(path.c_str());
         if (!PathExists(path.c_str()))
             return;
@@ -80,24 +140,25 @@ void RemoveLibraries(RemovalWalk& walk, const char* folder)
         VxRestoreExplorer();
 }
 
-void RemoveSubfolders(RemovalWalk& walk, const char* folder)
+void RemoveSubfolders(RemovalWalk& walk, const char* folder, const Installed& installed)
 {
-    // At a root ("C:", "C:\", a share) these folder names may well be the user's own.
-    bool root = ShapeOfFolder(folder) == FolderShape::Root;
+    // At a root ("C:", "C:\", a share) these folder names may well be the
+    // user's own, and in a recorded install what is left in them is.
+    bool emptyOnly = installed.recorded || ShapeOfFolder(folder) == FolderShape::Root;
     ForEachRemoved(RemovedAs::Subfolder, [&](const RemovedFile& subfolder) {
         PathBuffer path;
         if (!JoinPath(path, folder, subfolder.name))
             return;
-        if (root) {
-            RemoveDirectoryA(path.c_str());
+        if (!emptyOnly) {
+            walk.removeFolderWhole(path.c_str());
             return;
         }
-        if (walk.isOwn(path.c_str())) {
-            LogLine("kept %s: it holds what this run works from or logs to", path.c_str());
-            walk.emptyFolderAround(path.c_str());
+        if (KindOf(path.c_str()) != EntryKind::Folder || RemoveDirectoryA(path.c_str()))
             return;
-        }
-        walk.removeFolderWhole(path.c_str());
+        // Once what is scheduled in it has gone, so does the folder, unless
+        // the user's own files keep it.
+        if (walk.silent() && walk.scheduled() > 0)
+            walk.leaveForRestart(path.c_str());
     });
 }
 
@@ -109,8 +170,7 @@ bool HoldsOnly(const char* folder, const char* name)
         return false;
     bool others = false;
     ForEachEntry(pattern.c_str(), [&](const WIN32_FIND_DATAA& found) {
-        const char* entry = found.cFileName;
-        others = others || (lstrcmpA(entry, ".") != 0 && lstrcmpA(entry, "..") != 0 && lstrcmpiA(entry, name) != 0);
+        others = others || (!IsDotEntry(found.cFileName) && lstrcmpiA(found.cFileName, name) != 0);
     });
     return !others;
 }
@@ -143,12 +203,12 @@ void RemoveInstallFolder(RemovalWalk& walk, const char* installDir)
 
 // Everything but the install folder itself and, for a silent run, what the
 // first stage runs from.
-void RemoveSuiteFilesAndFolders(RemovalWalk& walk, const char* installDir)
+void RemoveSuiteFilesAndFolders(RemovalWalk& walk, const char* installDir, const Installed& installed)
 {
-    RemoveSuiteFiles(walk, installDir);
-    RemoveSounds(walk, installDir);
-    RemoveLibraries(walk, installDir);
-    RemoveSubfolders(walk, installDir);
+    RemoveSuiteFiles(walk, installDir, installed);
+    RemoveSounds(walk, installDir, installed);
+    RemoveLibraries(walk, installDir, installed);
+    RemoveSubfolders(walk, installDir, installed);
 }
 
 } // namespace
@@ -159,9 +219,13 @@ void RemoveInstalledFiles(const char* installDir)
     ClearPendingOperations(installDir, PendingKinds::Replacements);
     Leftovers unused;
     RemovalWalk walk(RemovalMode::Interactive, unused);
-    RemoveSuiteFilesAndFolders(walk, installDir);
-    ForEachRemoved(RemovedAs::Uninstaller,
-                   [&](const RemovedFile& file) { walk.deleteFromFolder(installDir, file.name); });
+    Installed installed;
+    installed.read(installDir);
+    RemoveSuiteFilesAndFolders(walk, installDir, installed);
+    ForEachRemoved(RemovedAs::Uninstaller, [&](const RemovedFile& file) {
+        if (installed.removes(file.name))
+            walk.deleteFromFolder(installDir, file.name);
+    });
     RemoveInstallFolder(walk, installDir);
 }
 
@@ -169,19 +233,24 @@ void RemoveInstalledFilesSilently(const char* installDir, Leftovers& leftovers)
 {
     ClearPendingOperations(installDir, PendingKinds::Replacements);
     RemovalWalk walk(RemovalMode::Silent, leftovers);
-    RemoveSuiteFilesAndFolders(walk, installDir);
+    Installed installed;
+    installed.read(installDir);
+    RemoveSuiteFilesAndFolders(walk, installDir, installed);
 }
 
 void RemoveFirstStageFiles(const char* installDir, Leftovers& leftovers)
 {
     ClearPendingOperations(installDir, PendingKinds::Replacements);
     RemovalWalk walk(RemovalMode::Silent, leftovers);
-    // The program before the library it loaded.
+    Installed installed;
+    installed.read(installDir);
+    // The program before the library it loaded, and the record last.
     const RemovedAs steps[] = {RemovedAs::Uninstaller, RemovedAs::HeldLibrary};
     for (RemovedAs step : steps)
         ForEachRemoved(step, [&](const RemovedFile& file) {
-            if (file.firstStage)
+            if (file.firstStage && installed.removes(file.name) && lstrcmpiA(file.name, InstallRecordFile) != 0)
                 walk.deleteFromFolder(installDir, file.name);
         });
+    walk.deleteFromFolder(installDir, InstallRecordFile);
     RemoveInstallFolder(walk, installDir);
 }

@@ -3,16 +3,19 @@
 // to them, and none of them is a leftover.
 #pragma once
 
-#include "suite/system/folders_of_others.h"
+#include "suite/text/fixed_string.h"
 
 class OwnFiles {
 public:
-    // Taken at the start of each removal, by what the file system knows them as.
+    // Taken at the start of each removal, each by its long name.
     void take();
-    // Whether `path` is one of them or a folder that holds one.
+    // Whether `path` is one of them or a folder that holds one, by its text:
+    // a removal never enters a link, so only a path below it can lead to one
+    // of them. Folder identities would take a planted link for a folder that
+    // holds our files and have the walk empty whatever it leads to.
     bool isOrHolds(const char* path) const;
 
 private:
-    PathLine files_[3];
+    PathBuffer files_[3];
     int count_ = 0;
 };

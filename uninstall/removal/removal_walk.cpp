@@ -7,7 +7,6 @@
 #include "suite/system/folder_walk.h"
 #include "suite/text/fixed_string.h"
 #include "suite/text/path_text.h"
-#include "suite/vexlo.h"
 
 bool PathExists(const char* path)
 {
@@ -32,52 +31,98 @@ void RemovalWalk::leaveForRestart(const char* path)
     }
 }
 
+void RemovalWalk::removeLink(const char* path)
+{
+    // A link to a folder goes with RemoveDirectoryA, one to a file with
+    // DeleteFileA; neither touches what it leads to.
+    if (RemoveLinkItself(path))
+        LogLine("removed the link %s", path);
+    else
+        leaveForRestart(path);
+}
+
 // The shell hears of the folders at the end.
 void RemovalWalk::deleteFromFolder(const char* folder, const char* name)
 {
     PathBuffer path;
     if (!JoinPath(path, folder, name))
         return;
-    if (isOwn(path.c_str()))
+    if (LastBackslash(name) >= 0) {
+        PathBuffer through = path;
+        through.truncate(static_cast<unsigned>(LastBackslash(path.c_str())));
+        // Missing, or a link that would lead the delete elsewhere.
+        if (KindOf(through.c_str()) != EntryKind::Folder)
+            return;
+    }
+    if (isOwn(path.c_str())) {
         LogLine("kept %s: this run works from it or logs to it", path.c_str());
-    else if (!DeleteWithRetry(path.c_str(), IfMissing::Attempt, ShellNotice::None))
-        leaveForRestart(path.c_str());
+        return;
+    }
+    switch (KindOf(path.c_str())) {
+    case EntryKind::Link:
+        removeLink(path.c_str());
+        return;
+    case EntryKind::Folder:
+        LogLine("kept %s: a folder by the name of a file", path.c_str());
+        return;
+    default:
+        if (!DeleteWithRetry(path.c_str(), IfMissing::Attempt, ShellNotice::None))
+            leaveForRestart(path.c_str());
+    }
+}
+
+void RemovalWalk::removeEntry(const char* path, bool countAsRemoved)
+{
+    if (isOwn(path)) {
+        LogLine("kept %s: this run works from it or logs to it", path);
+        return;
+    }
+    switch (KindOf(path)) {
+    case EntryKind::Missing:
+        return;
+    case EntryKind::Link:
+        removeLink(path);
+        return;
+    case EntryKind::Folder:
+        removeFolderWhole(path);
+        return;
+    case EntryKind::File:
+        SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);
+        if (DeleteFileA(path)) {
+            if (countAsRemoved)
+                LogLine("deleted %s", path);
+        } else {
+            leaveForRestart(path);
+        }
+        return;
+    }
 }
 
 void RemovalWalk::removeFolderWhole(const char* folder)
 {
-    bool wasThere = PathExists(folder);
-    VxRemoveFolder(folder, 1);
-    bool stays = PathExists(folder);
-    if (wasThere)
-        LogLine("%s %s", stays ? "could not remove" : "removed", folder);
-    if (!silent() || !stays)
+    if (KindOf(folder) == EntryKind::Link) {
+        removeLink(folder);
         return;
-    PathBuffer pattern;
-    if (JoinPath(pattern, folder, "*.*"))
-        ForEachEntry(pattern.c_str(), [&](const WIN32_FIND_DATAA& found) {
-            PathBuffer file;
-            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && JoinPath(file, folder, found.cFileName))
-                leaveForRestart(file.c_str());
-        });
-    leaveForRestart(folder);
-}
-
-void RemovalWalk::emptyFolderAround(const char* folder)
-{
+    }
+    if (KindOf(folder) != EntryKind::Folder)
+        return;
     PathBuffer pattern;
     if (!JoinPath(pattern, folder, "*.*"))
         return;
     ForEachEntry(pattern.c_str(), [&](const WIN32_FIND_DATAA& found) {
         PathBuffer path;
-        if (lstrcmpA(found.cFileName, ".") == 0 || lstrcmpA(found.cFileName, "..") == 0 ||
-            !JoinPath(path, folder, found.cFileName))
-            return;
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            deleteFromFolder(folder, found.cFileName);
-        else if (isOwn(path.c_str()))
-            emptyFolderAround(path.c_str());
-        else
-            removeFolderWhole(path.c_str());
+        if (!IsDotEntry(found.cFileName) && JoinPath(path, folder, found.cFileName))
+            removeEntry(path.c_str(), false);
     });
+    if (isOwn(folder)) {
+        LogLine("kept %s: it holds what this run works from or logs to", folder);
+        return;
+    }
+    SetFileAttributesA(folder, FILE_ATTRIBUTE_NORMAL);
+    if (RemoveDirectoryA(folder))
+        LogLine("removed %s", folder);
+    else if (silent())
+        leaveForRestart(folder);
+    else
+        LogLine("could not remove %s (error %lu)", folder, GetLastError());
 }

@@ -1,0 +1,139 @@
+#include "suite/system/install_record.h"
+
+#include <windows.h>
+
+#include "suite/catalogue/install_subfolders.h"
+#include "suite/run/run_log.h"
+#include "suite/system/folder_walk.h"
+
+namespace {
+
+bool IsSubfolder(const char* name, unsigned length)
+{
+    for (const char* subfolder : InstallSubfolder::All)
+        if (static_cast<unsigned>(lstrlenA(subfolder)) == length &&
+            CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, name, length, subfolder, length) == CSTR_EQUAL)
+            return true;
+    return false;
+}
+
+// Characters no file name has, and the drive's colon.
+bool IsForbidden(unsigned char c)
+{
+    for (const char* forbidden = "/:*?\"<>|"; *forbidden; ++forbidden)
+        if (c == static_cast<unsigned char>(*forbidden))
+            return true;
+    return false;
+}
+
+bool IsUsableName(const char* name)
+{
+    return *name && !IsDotEntry(name) && lstrcmpiA(name, InstallRecordFile) != 0;
+}
+
+} // namespace
+
+bool IsRecordableEntry(const char* entry)
+{
+    if (!*entry || lstrlenA(entry) >= MAX_PATH)
+        return false;
+    const char* name = entry;
+    // By character: in a double-byte code page a second byte may look like
+    // a backslash or a bar.
+    for (const char* c = entry; *c; c = CharNextA(c)) {
+        if (IsDBCSLeadByte(static_cast<BYTE>(*c)))
+            continue;
+        unsigned char single = static_cast<unsigned char>(*c);
+        if (single < 0x20 || IsForbidden(single))
+            return false;
+        if (single == '\\') {
+            if (name != entry || !IsSubfolder(entry, static_cast<unsigned>(c - entry)))
+                return false;
+            name = c + 1;
+        }
+    }
+    return IsUsableName(name);
+}
+
+bool InstallRecord::has(const char* entry) const
+{
+    bool found = false;
+    forEach([&](const char* recorded) { found = found || lstrcmpiA(recorded, entry) == 0; });
+    return found;
+}
+
+bool InstallRecord::add(const char* entry)
+{
+    if (!IsRecordableEntry(entry))
+        return false;
+    if (has(entry))
+        return true;
+    unsigned before = text_.length();
+    if (text_.append(entry) && text_.append("\r\n"))
+        return true;
+    text_.truncate(before);
+    return false;
+}
+
+bool InstallRecord::read(const char* folder)
+{
+    text_.clear();
+    PathBuffer path;
+    if (!JoinPath(path, folder, InstallRecordFile) || KindOf(path.c_str()) != EntryKind::File)
+        return false;
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    char text[decltype(text_)::capacity + 1];
+    DWORD size = GetFileSize(file, nullptr);
+    DWORD read = 0;
+    bool whole = size <= decltype(text_)::capacity && ReadFile(file, text, size, &read, nullptr) && read == size;
+    CloseHandle(file);
+    if (!whole) {
+        LogLine("could not read the record %s", path.c_str());
+        return false;
+    }
+    text[read] = 0;
+    for (char* line = text; *line;) {
+        char* end = line;
+        while (*end && *end != '\r' && *end != '\n')
+            ++end;
+        char next = *end;
+        *end = 0;
+        if (*line && !add(line))
+            LogLine("left out \"%s\" of the record: no file of the install folder", line);
+        line = next ? end + 1 : end;
+    }
+    return true;
+}
+
+bool InstallRecord::write(const char* folder) const
+{
+    PathBuffer path;
+    PathBuffer fresh;
+    if (!JoinPath(path, folder, InstallRecordFile) || !fresh.assign(path.c_str()) || !fresh.append(".new"))
+        return false;
+    HANDLE file = CreateFileA(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        LogLine("could not write %s (error %lu)", fresh.c_str(), GetLastError());
+        return false;
+    }
+    DWORD written = 0;
+    bool whole = WriteFile(file, text_.c_str(), text_.length(), &written, nullptr) && written == text_.length() &&
+                 FlushFileBuffers(file);
+    CloseHandle(file);
+    if (!whole || !MoveFileExA(fresh.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        LogLine("could not write %s (error %lu)", path.c_str(), GetLastError());
+        DeleteFileA(fresh.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool HoldsSuiteInstall(const char* folder)
+{
+    PathBuffer path;
+    return (JoinPath(path, folder, InstallRecordFile) && KindOf(path.c_str()) == EntryKind::File) ||
+           (JoinPath(path, folder, "Vexlo.dll") && KindOf(path.c_str()) == EntryKind::File);
+}
