@@ -6,7 +6,10 @@
 #include "suite/catalogue/suite_identity.h"
 #include "suite/catalogue/suite_keys.h"
 #include "suite/run/platform_calls.h"
+#include "suite/run/run_log.h"
 #include "suite/run/running_tools.h"
+#include "suite/system/folder_walk.h"
+#include "suite/system/install_record.h"
 #include "suite/text/path_text.h"
 #include "suite/vexlo.h"
 
@@ -134,6 +137,26 @@ void Browse(HWND dialog)
     SetDlgItemTextA(dialog, FolderBox, folder);
 }
 
+// A folder that already holds files, none of them the suite's, is somebody's:
+// the suite goes there only when the user says so. What is there stays.
+bool MayInstallAmongOthers(const char* folder)
+{
+    PathBuffer pattern;
+    bool others = false;
+    if (KindOf(folder) == EntryKind::Folder && !HoldsSuiteInstall(folder) && JoinPath(pattern, folder, "*.*"))
+        ForEachEntry(pattern.c_str(), [&](const WIN32_FIND_DATAA& found) { others = others || !IsDotEntry(found.cFileName); });
+    if (!others)
+        return true;
+    const char* const english = "%s already holds other files. Install Vexlo there anyway?";
+    const char* format = VxTranslate(english, 0);
+    // wsprintfA writes at most 1,024 bytes: a translation too long for the folder shows the English text.
+    char question[1024];
+    if (lstrlenA(format) + lstrlenA(folder) >= static_cast<int>(sizeof(question)))
+        format = english;
+    wsprintfA(question, format, folder);
+    return ShowMessage(question, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
 void Confirm(HWND dialog)
 {
     InstallContext.createShortcuts = IsDlgButtonChecked(dialog, ShortcutsBox) == BST_CHECKED;
@@ -145,6 +168,8 @@ void Confirm(HWND dialog)
         InstallContext.installDir.empty() ? FolderFault::None : FaultOfInstallFolder(InstallContext.installDir.c_str());
     if (fault != FolderFault::None)
         ShowMessage(VxTranslate(FolderFaultText(fault), 0), MB_OK | MB_ICONERROR);
+    else if (!MayInstallAmongOthers(InstallContext.installDir.c_str()))
+        LogLine("the user kept out of %s, which holds other files", InstallContext.installDir.c_str());
     else if (VxMakeFolder(InstallContext.installDir.c_str()))
         EndDialog(dialog, IDOK);
     else

@@ -289,7 +289,8 @@ TEST_F(Dialogs, OkTakesTheOptionsAndTheFolderWithoutOneTrailingBackslash)
             SendCommand(dialog, IDOK);
             stillOpen[i] = IsWindowVisible(dialog);
         }
-        SetControlText(dialog, IDC_FOLDER_BOX, folder);
+        // Made by the run before, and empty: no question.
+        SetControlText(dialog, IDC_FOLDER_BOX, folder + "\\Deep");
         SendCommand(dialog, IDOK);
     });
     EXPECT_TRUE(stillOpen[0] && stillOpen[1] && stillOpen[2] && stillOpen[3]);
@@ -298,7 +299,7 @@ TEST_F(Dialogs, OkTakesTheOptionsAndTheFolderWithoutOneTrailingBackslash)
     EXPECT_EQ(platform.messages[2].style, static_cast<UINT>(MB_OK | MB_ICONERROR));
     EXPECT_EQ(platform.messages[3].text,
               "The install folder must be a folder of its own, not a folder of Windows, of the user or of other programs.");
-    EXPECT_EQ(InstallContext.installDir.c_str(), folder);
+    EXPECT_EQ(InstallContext.installDir.c_str(), folder + "\\Deep");
 }
 
 TEST_F(Dialogs, AFolderThatCannotBeMadeKeepsTheDialogOpen)
@@ -321,6 +322,35 @@ TEST_F(Dialogs, AFolderThatCannotBeMadeKeepsTheDialogOpen)
     EXPECT_EQ(platform.messages[0].text, "Cannot create folder.");
     EXPECT_EQ(platform.messages[0].style, static_cast<UINT>(MB_OK));
     EXPECT_EQ(InstallContext.installDir.c_str(), folder);
+}
+
+TEST_F(Dialogs, AFolderOfOthersFilesIsTakenOnlyWhenTheUserSaysSo)
+{
+    const std::string shared = folder + "\\Site";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    CreateDirectoryA(shared.c_str(), nullptr);
+    WriteWholeFile(shared + "\\index.htm", "mine");
+    platform.answers = {IDNO, IDYES};
+    bool openAfterNo = false;
+    INT_PTR result = RunOptions([&](HWND dialog) {
+        SetControlText(dialog, IDC_FOLDER_BOX, shared);
+        SendCommand(dialog, IDOK);
+        openAfterNo = IsWindowVisible(dialog);
+        SendCommand(dialog, IDOK);
+    });
+    EXPECT_TRUE(openAfterNo);
+    EXPECT_EQ(result, 1);
+    ASSERT_EQ(platform.messages.size(), 2u);
+    EXPECT_EQ(platform.messages[0].text, shared + " already holds other files. Install Vexlo there anyway?");
+    EXPECT_EQ(platform.messages[0].style, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+
+    // A folder the suite was installed in before is no one else's.
+    WriteWholeFile(shared + "\\Vexlo.dll", "");
+    RunOptions([&](HWND dialog) {
+        SetControlText(dialog, IDC_FOLDER_BOX, shared);
+        SendCommand(dialog, IDOK);
+    });
+    EXPECT_EQ(platform.messages.size(), 2u);
 }
 
 TEST_F(Dialogs, CancelAsksAndOnlyOkEndsTheDialog)

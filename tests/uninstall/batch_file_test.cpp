@@ -55,7 +55,7 @@ TEST_F(BatchFile, TakesTheNextFreeNumberAndDeletesTheCopiesAndItself)
     WriteWholeFile(temp + "\\vexlo.dll", "copy");
     HANDLE held = CreateFileA((temp + "\\vexlo.dll").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
 
-    WriteSelfDeletingBatch();
+    WriteSelfDeletingBatch(temp.c_str());
     std::string batch = temp + "\\delme3.bat";
     std::string written = ReadWholeFile(batch);
     EXPECT_EQ(written.substr(0, 12), "\r\n@echo off\r");

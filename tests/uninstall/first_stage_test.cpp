@@ -16,6 +16,7 @@
 #include "tests/support/test_files.h"
 #include "tests/support/tool_journal.h"
 #include "tests/support/window_driver.h"
+#include "suite/system/private_folder.h"
 #include "uninstall/stages/copy_handover.h"
 #include "uninstall/stages/second_stage.h"
 #include "uninstall/stages/uninstall_sequence.h"
@@ -183,7 +184,7 @@ TEST(SecondStage, ARelativeInstallFolderCountsAsNone)
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, "Software\\ZERV Software\\Vexlets"));
 }
 
-TEST(FirstStage, ATemporaryFolderThatCannotBeUsedStopsTheRelaunchWithAMessage)
+TEST(FirstStage, TheCopyRunsInAFreshFolderOfItsOwnEvenWithoutAUsableTemporaryFolder)
 {
     PlatformRecorder platform;
     char tmp[MAX_PATH] = "", tempVariable[MAX_PATH] = "";
@@ -191,10 +192,29 @@ TEST(FirstStage, ATemporaryFolderThatCannotBeUsedStopsTheRelaunchWithAMessage)
     DWORD hadTemp = GetEnvironmentVariableA("TEMP", tempVariable, MAX_PATH);
     SetEnvironmentVariableA("TMP", "q:\\no such drive");
     SetEnvironmentVariableA("TEMP", "q:\\no such drive");
-    EXPECT_EQ(RelaunchFromTemp(), 0);
+    // The copy is this test program, told to run no test.
+    HANDLE copy = nullptr;
+    EXPECT_TRUE(RelaunchFromTemp("--gtest_filter=-*", true, &copy));
     SetEnvironmentVariableA("TMP", hadTmp ? tmp : nullptr);
     SetEnvironmentVariableA("TEMP", hadTemp ? tempVariable : nullptr);
-    ASSERT_EQ(platform.messages.size(), 1u);
-    EXPECT_EQ(platform.messages[0].text, "Cannot copy uninstall.exe to TEMP.");
-    EXPECT_EQ(platform.messages[0].style, static_cast<UINT>(MB_ICONERROR));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(WaitForSingleObject(copy, 30000), WAIT_OBJECT_0);
+
+    char program[MAX_PATH] = "";
+    DWORD length = MAX_PATH;
+    ASSERT_TRUE(QueryFullProcessImageNameA(copy, 0, program, &length));
+    CloseHandle(copy);
+    std::string folder = std::string(program).substr(0, std::string(program).rfind('\\'));
+    char windows[MAX_PATH] = "";
+    GetWindowsDirectoryA(windows, MAX_PATH);
+    EXPECT_EQ(lstrcmpiA(folder.substr(0, folder.rfind('\\')).c_str(), (std::string(windows) + "\\Temp").c_str()), 0)
+        << folder;
+    EXPECT_EQ(folder.substr(folder.rfind('\\') + 1, 15), "VexloUninstall-");
+    EXPECT_TRUE(IsPrivateFolder(folder.c_str()));
+    EXPECT_TRUE(FileExists(folder + "\\vexlo.dll"));
+    EXPECT_FALSE(IsPrivateFolder((std::string(windows) + "\\Temp").c_str()));
+    EXPECT_TRUE(platform.messages.empty());
+    for (const char* copied : {"\\uninstall.exe", "\\vexlo.dll"})
+        DeleteFileA((folder + copied).c_str());
+    EXPECT_TRUE(RemoveDirectoryA(folder.c_str()));
 }

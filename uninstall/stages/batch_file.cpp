@@ -57,10 +57,10 @@ bool BuildBatchText(const char* temp, const char* batch, BatchText& text)
     return true;
 }
 
-void WriteSelfDeletingBatch()
+void WriteSelfDeletingBatch(const char* runFolder)
 {
     PathBuffer temp;
-    if (!TempFolderPath(temp))
+    if (!temp.assign(runFolder))
         return;
     // Started in the temporary folder exactly as Windows names it.
     const PathBuffer workingFolder = temp;

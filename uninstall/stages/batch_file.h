@@ -10,4 +10,4 @@ using BatchText = FixedString<2047>;
 // batch file's own path; false when it would not fit.
 bool BuildBatchText(const char* temp, const char* batch, BatchText& text);
 
-void WriteSelfDeletingBatch();
+void WriteSelfDeletingBatch(const char* runFolder);

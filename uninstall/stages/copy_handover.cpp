@@ -4,6 +4,7 @@
 
 #include "suite/run/platform_calls.h"
 #include "suite/run/run_log.h"
+#include "suite/system/private_folder.h"
 #include "suite/system/temp_folder.h"
 #include "suite/text/command_switches.h"
 #include "suite/text/path_text.h"
@@ -64,8 +65,49 @@ bool StartCopy(const CopyParameters& parameters, const UninstallRun& run, const 
     return RelaunchFromTemp(parameters.c_str(), run.silent, copy, inherited, count);
 }
 
+namespace {
+
+// The temporary folder, else the Windows folder's Temp: a folder of our own in
+// it, with the program and its library copied there. False, and nothing
+// left, when either cannot be had.
+bool MakeRunFolder(const char* program, PathBuffer& folder, PathBuffer& programCopy, bool silent)
+{
+    PathBuffer temp;
+    if (!((TempFolderPath(temp) && MakePrivateFolder(temp.c_str(), folder)) ||
+          (WindowsTempFolder(temp) && MakePrivateFolder(temp.c_str(), folder))))
+        return Fail(silent, "Cannot copy uninstall.exe to TEMP.");
+    PathBuffer libraryCopy;
+    // Fresh names in a fresh folder: nothing may be there to overwrite.
+    if (!JoinPath(programCopy, folder.c_str(), "uninstall.exe") || !CopyFileA(program, programCopy.c_str(), TRUE)) {
+        RemoveDirectoryA(folder.c_str());
+        return Fail(silent, "Cannot copy uninstall.exe to TEMP.");
+    }
+    // The library beside the program (a program path always has a folder).
+    PathBuffer library;
+    if (!library.assign(program) || !CutAtLastBackslash(library) || !library.append("\\Vexlo.dll") ||
+        !JoinPath(libraryCopy, folder.c_str(), "vexlo.dll") ||
+        !CopyFileA(library.c_str(), libraryCopy.c_str(), TRUE)) {
+        DeleteFileA(programCopy.c_str());
+        RemoveDirectoryA(folder.c_str());
+        return Fail(silent, "Cannot copy Vexlo.dll to TEMP.");
+    }
+    return true;
+}
+
+void RemoveRunFolder(const PathBuffer& folder)
+{
+    const char* const copies[] = {"uninstall.exe", "vexlo.dll"};
+    PathBuffer copy;
+    for (const char* name : copies)
+        if (JoinPath(copy, folder.c_str(), name))
+            DeleteFileA(copy.c_str());
+    RemoveDirectoryA(folder.c_str());
+}
+
+} // namespace
+
 // The program and the library it needs cannot remove themselves: a copy in
-// the temporary folder does the work.
+// a folder of its own does the work.
 bool RelaunchFromTemp(const char* parameters, bool silent, HANDLE* started, const HANDLE* inherit, int inheritCount)
 {
     PathBuffer program;
@@ -74,30 +116,20 @@ bool RelaunchFromTemp(const char* parameters, bool silent, HANDLE* started, cons
         return Fail(silent, "Cannot copy uninstall.exe to TEMP.");
     program.settle();
 
-    PathBuffer temp;
-    if (!TempFolderPath(temp))
-        return Fail(silent, "Cannot copy uninstall.exe to TEMP.");
-    // Started in the temporary folder exactly as Windows names it.
-    const PathBuffer workingFolder = temp;
-    CreateDirectoryA(temp.c_str(), nullptr);
+    // The copy starts in its own folder: nothing of the temporary folder's
+    // is found first by the name it loads or starts.
+    PathBuffer workingFolder;
     PathBuffer programCopy;
-    PathBuffer libraryCopy;
-    if (!JoinPath(programCopy, temp.c_str(), "uninstall.exe") ||
-        !CopyFileA(program.c_str(), programCopy.c_str(), FALSE))
-        return Fail(silent, "Cannot copy uninstall.exe to TEMP.");
-
-    // The library beside the program (a program path always has a folder).
-    PathBuffer library = program;
-    CutAtLastBackslash(library);
-    if (!library.append("\\Vexlo.dll") || !JoinPath(libraryCopy, temp.c_str(), "vexlo.dll") ||
-        !CopyFileA(library.c_str(), libraryCopy.c_str(), FALSE))
-        return Fail(silent, "Cannot copy Vexlo.dll to TEMP.");
+    if (!MakeRunFolder(program.c_str(), workingFolder, programCopy, silent))
+        return false;
 
     // The handles it is given are inheritable for its start only.
     CommandText commandText;
     if (!commandText.assign("\"") || !commandText.append(programCopy.c_str()) || !commandText.append("\" ") ||
-        !commandText.append(parameters))
+        !commandText.append(parameters)) {
+        RemoveRunFolder(workingFolder);
         return Fail(silent, "Cannot start uninstall.exe in TEMP.");
+    }
     for (int i = 0; i < inheritCount; ++i)
         SetHandleInformation(inherit[i], HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
     STARTUPINFOEXA startup = {};
@@ -127,8 +159,10 @@ bool RelaunchFromTemp(const char* parameters, bool silent, HANDLE* started, cons
         HeapFree(heap, 0, list);
     for (int i = 0; i < inheritCount; ++i)
         SetHandleInformation(inherit[i], HANDLE_FLAG_INHERIT, 0);
-    if (!created)
+    if (!created) {
+        RemoveRunFolder(workingFolder);
         return Fail(silent, "Cannot start uninstall.exe in TEMP.");
+    }
     LogLine("started %s %s", programCopy.c_str(), parameters);
     CloseHandle(process.hThread);
     if (started)

@@ -39,12 +39,16 @@ UninstallExit InteractiveFirstStage(const UninstallRun& run, const RunLock& lock
         RestartRunningTools(folder);
         return UninstallExit::Cancelled;
     }
-    RemoveUninstallEntry();
     CopyParameters parameters;
     if (!ComposeCopyParameters(parameters, run, lock, nullptr))
         return UninstallExit::EndedUnfinished;
     LoggedStage stage("starting the copy in the temporary folder");
-    return StartCopy(parameters, run, lock, nullptr, nullptr) ? UninstallExit::Ended : UninstallExit::EndedUnfinished;
+    if (!StartCopy(parameters, run, lock, nullptr, nullptr))
+        return UninstallExit::EndedUnfinished;
+    // Only now: with no copy at work, the suite would vanish from the list of
+    // programs with all its files still there.
+    RemoveUninstallEntry();
+    return UninstallExit::Ended;
 }
 
 // The management tool that started us waits for the result: the copy reports

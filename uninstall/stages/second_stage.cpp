@@ -9,7 +9,7 @@
 #include "suite/system/folders_of_others.h"
 #include "suite/system/install_path.h"
 #include "suite/system/registry_keys.h"
-#include "suite/system/temp_folder.h"
+#include "suite/system/private_folder.h"
 #include "suite/text/fixed_string.h"
 #include "suite/text/path_text.h"
 #include "suite/vexlo.h"
@@ -42,7 +42,13 @@ void RemoveShortcutsAndRegistry()
 void WriteBatch()
 {
     LoggedStage stage("writing the batch file");
-    WriteSelfDeletingBatch();
+    PathBuffer folder;
+    DWORD length = GetModuleFileNameA(nullptr, folder.buffer(), folder.bufferSize());
+    if (length == 0 || length >= folder.bufferSize())
+        return;
+    folder.settle();
+    if (CutAtLastBackslash(folder))
+        WriteSelfDeletingBatch(folder.c_str());
 }
 
 UninstallExit ResultOf(const Leftovers& leftovers)
@@ -123,15 +129,14 @@ void InteractiveSecondStage()
 
 } // namespace
 
-bool RunsFromTemp()
+bool RunsFromPrivateFolder()
 {
     PathBuffer program;
-    PathBuffer temp;
     DWORD length = GetModuleFileNameA(nullptr, program.buffer(), program.bufferSize());
-    if (length == 0 || length >= program.bufferSize() || !TempFolderPath(temp))
+    if (length == 0 || length >= program.bufferSize())
         return false;
     program.settle();
-    return CutAtLastBackslash(program) && IsSameFolder(program.c_str(), temp.c_str());
+    return CutAtLastBackslash(program) && IsPrivateFolder(program.c_str());
 }
 
 UninstallExit SecondStage(const UninstallRun& run)

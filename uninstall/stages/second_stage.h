@@ -4,9 +4,10 @@
 
 #include "uninstall/stages/uninstall_run.h"
 
-// Whether this program runs from the temporary folder, where only a first
-// stage's copy lies.
-bool RunsFromTemp();
+// Whether this program runs from a folder of its own that a first stage made
+// for its copy: from anywhere else it would remove the files it runs from, or
+// be a program someone else placed.
+bool RunsFromPrivateFolder();
 
 // The whole stage. A silent one reports its result to the first stage through
 // the channel on its command line, when there is one, and returns it.

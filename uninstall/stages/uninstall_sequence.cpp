@@ -15,10 +15,10 @@ namespace {
 
 UninstallExit Uninstall(const UninstallRun& run)
 {
-    if (run.second && !RunsFromTemp()) {
+    if (run.second && !RunsFromPrivateFolder()) {
         // Run by hand from the install folder, it would remove the files it
         // runs from and leave the entry behind: only the first stage's copy works.
-        LogLine("the second stage runs only from the temporary folder: nothing changed");
+        LogLine("the second stage runs only from a folder its first stage made for it: nothing changed");
         return run.silent ? UninstallExit::NothingRemoved : UninstallExit::EndedUnfinished;
     }
     // A silent run waits for another run to end; the copy holds the lock
