@@ -42,7 +42,19 @@ void RemoveShortcutsAndRegistry()
 void WriteBatch()
 {
     LoggedStage stage("writing the batch file");
-    WriteSelfDeletingBatch();
+    // The batch file removes the copies beside the running program and then
+    // their folder: never the neighbours of a program that runs elsewhere.
+    if (!RunsFromTemp()) {
+        LogLine("not running as the copy: no batch file");
+        return;
+    }
+    PathBuffer folder;
+    DWORD length = GetModuleFileNameA(nullptr, folder.buffer(), folder.bufferSize());
+    if (length == 0 || length >= folder.bufferSize())
+        return;
+    folder.settle();
+    if (CutAtLastBackslash(folder))
+        WriteSelfDeletingBatch(folder.c_str());
 }
 
 UninstallExit ResultOf(const Leftovers& leftovers)
