@@ -36,12 +36,11 @@ std::vector<ProgramFolder> ProgramFolders()
 // only libraries that Windows never looks for beside the program, where the
 // uninstaller's copy or a distribution folder may hold another account's.
 const std::set<std::string> KnownLibraries = {
-    "advapi32.dll", "clbcatq.dll",  "combase.dll",  "comdlg32.dll", "coml2.dll",    "difxapi.dll",
-    "gdi32.dll",    "gdiplus.dll",  "imagehlp.dll", "imm32.dll",    "kernel32.dll", "msctf.dll",
-    "msvcrt.dll",   "normaliz.dll", "nsi.dll",      "ole32.dll",    "oleaut32.dll", "psapi.dll",
-    "rpcrt4.dll",   "sechost.dll",  "setupapi.dll", "shcore.dll",   "shell32.dll",  "shlwapi.dll",
-    "user32.dll",   "wldap32.dll",  "wow64.dll",    "wow64win.dll", "ws2_32.dll",   "kernelbase.dll",
-    "ntdll.dll"};
+    "advapi32.dll", "clbcatq.dll", "combase.dll", "comdlg32.dll", "coml2.dll", "difxapi.dll", "gdi32.dll",
+    "gdiplus.dll", "imagehlp.dll", "imm32.dll", "kernel32.dll", "msctf.dll", "msvcrt.dll", "normaliz.dll", "nsi.dll",
+    "ole32.dll", "oleaut32.dll", "psapi.dll", "rpcrt4.dll", "sechost.dll", "setupapi.dll", "shcore.dll",
+    "shell32.dll", "shlwapi.dll", "user32.dll", "wldap32.dll", "wow64.dll", "wow64win.dll", "ws2_32.dll",
+    "kernelbase.dll", "ntdll.dll"};
 const std::set<unsigned> LibraryOrdinals = {10, 11, 12, 13, 15, 16, 43, 46, 70, 101,
                                             110, 210, 231, 250, 261, 262, 342, 343, 360};
 
