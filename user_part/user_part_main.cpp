@@ -9,6 +9,7 @@
 #include "suite/run/exit_codes.h"
 #include "suite/run/run_log.h"
 #include "suite/system/install_path.h"
+#include "suite/system/system_folder.h"
 #include "suite/system/user_values.h"
 #include "suite/text/fixed_string.h"
 
@@ -28,6 +29,7 @@ static_assert(HasOneRowPerExit(ExitCodes), "one row for each way a run of vexlo-
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
+    RestrictLibrarySearchToSystem();
     // The library knows the suite by setup's identity: this is setup's work, done later.
     InitialiseRuntimeLibrary(instance, SuiteProgram::Setup);
     OpenRunLog(GetCommandLineA(), "vexlo-user");

@@ -39,6 +39,31 @@ void LogCleared(const char* what, const wchar_t* path)
     LogLine("cleared the pending %s of %s", what, shown.c_str());
 }
 
+// Where the pairs of `list` (`count` characters) end: at the empty string
+// that closes the list, or at the value's end. False for what is no list of
+// pairs: a string without its terminating zero, a source without a target,
+// or anything but zeros after the list's end.
+bool EndOfPairs(const wchar_t* list, DWORD count, DWORD& end)
+{
+    DWORD at = 0;
+    while (at < count && list[at]) {
+        for (int string = 0; string < 2; ++string) {
+            if (at == count)
+                return false;
+            while (at < count && list[at])
+                ++at;
+            if (at == count)
+                return false;
+            ++at;
+        }
+    }
+    end = at;
+    for (; at < count; ++at)
+        if (list[at])
+            return false;
+    return true;
+}
+
 } // namespace
 
 void ClearPendingOperations(const char* installDir, PendingKinds kinds)
@@ -57,20 +82,26 @@ void ClearPendingOperations(const char* installDir, PendingKinds kinds)
     HANDLE heap = GetProcessHeap();
     wchar_t* list = nullptr;
     wchar_t* kept = nullptr;
-    if (RegQueryValueExW(key, PendingValue, nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
-        type == REG_MULTI_SZ && size > 0 && size <= LargestList) {
-        // Two zeros more than the value: a list stored without its ending still ends.
-        list = static_cast<wchar_t*>(HeapAlloc(heap, HEAP_ZERO_MEMORY, size + 2 * sizeof(wchar_t)));
-        kept = static_cast<wchar_t*>(HeapAlloc(heap, HEAP_ZERO_MEMORY, size + 2 * sizeof(wchar_t)));
+    if (RegQueryValueExW(key, PendingValue, nullptr, &type, nullptr, &size) == ERROR_SUCCESS && size > 0 &&
+        size <= LargestList) {
+        list = static_cast<wchar_t*>(HeapAlloc(heap, 0, size));
+        // Room for the list's ending, which a value may lack.
+        kept = static_cast<wchar_t*>(HeapAlloc(heap, 0, size + sizeof(wchar_t)));
     }
+    DWORD end = 0;
     if (list && kept &&
         RegQueryValueExW(key, PendingValue, nullptr, &type, reinterpret_cast<BYTE*>(list), &size) == ERROR_SUCCESS) {
+        // Windows reads what it can of another program's broken list; written
+        // back without our pairs, it could read as something else.
+        if (type != REG_MULTI_SZ || size % sizeof(wchar_t) != 0 || !EndOfPairs(list, size / sizeof(wchar_t), end)) {
+            LogLine("PendingFileRenameOperations is no list of pairs: left as it is");
+            end = 0;
+        }
         // Pairs of source and target; an empty target means "delete".
-        DWORD count = size / sizeof(wchar_t);
         DWORD read = 0;
         DWORD written = 0;
         int cleared = 0;
-        while (read < count && list[read]) {
+        while (read < end) {
             const wchar_t* source = list + read;
             DWORD sourceLength = static_cast<DWORD>(lstrlenW(source)) + 1;
             const wchar_t* target = source + sourceLength;
@@ -95,6 +126,7 @@ void ClearPendingOperations(const char* installDir, PendingKinds kinds)
         }
         if (cleared > 0) {
             // The list's own ending: one more zero.
+            kept[written] = 0;
             if (written == 0)
                 RegDeleteValueW(key, PendingValue);
             else

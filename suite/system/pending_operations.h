@@ -11,6 +11,7 @@ enum class PendingKinds {
 // Removes from the list every pending deletion of `installDir` (no trailing
 // backslash) or of a path inside it, and every replacement whose new file and
 // target both lie inside it, deleting that new file; when asked, the
-// replacements only. Other folders' entries stay, and so do other renames.
-// Each one removed is logged.
+// replacements only. Other folders' entries stay byte for byte, and so do
+// other renames; a value that is no list of pairs stays whole. Each one
+// removed is logged.
 void ClearPendingOperations(const char* installDir, PendingKinds kinds);

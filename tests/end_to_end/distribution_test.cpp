@@ -32,9 +32,15 @@ std::vector<ProgramFolder> ProgramFolders()
 #endif
 }
 
-const std::set<std::string> SystemLibraries = {"kernel32.dll", "user32.dll", "advapi32.dll", "shell32.dll",
-                                               "ole32.dll",    "gdi32.dll",  "comctl32.dll", "msvcrt.dll",
-                                               "version.dll"};
+// Windows' known DLLs (Windows 10 and 11) and the two every process has: the
+// only libraries that Windows never looks for beside the program, where the
+// uninstaller's copy or a distribution folder may hold another account's.
+const std::set<std::string> KnownLibraries = {
+    "advapi32.dll", "clbcatq.dll", "combase.dll", "comdlg32.dll", "coml2.dll", "difxapi.dll", "gdi32.dll",
+    "gdiplus.dll", "imagehlp.dll", "imm32.dll", "kernel32.dll", "msctf.dll", "msvcrt.dll", "normaliz.dll", "nsi.dll",
+    "ole32.dll", "oleaut32.dll", "psapi.dll", "rpcrt4.dll", "sechost.dll", "setupapi.dll", "shcore.dll",
+    "shell32.dll", "shlwapi.dll", "user32.dll", "wldap32.dll", "wow64.dll", "wow64win.dll", "ws2_32.dll",
+    "kernelbase.dll", "ntdll.dll"};
 const std::set<unsigned> LibraryOrdinals = {10, 11, 12, 13, 15, 16, 43, 46, 70, 101,
                                             110, 210, 231, 250, 261, 262, 342, 343, 360};
 
@@ -55,7 +61,7 @@ TEST(Distribution, HoldsEveryFileTheComponentTableAndTheSoundsName)
         EXPECT_TRUE(FileExists(dist + "\\" + name)) << name;
 }
 
-TEST(Distribution, ProgramsNeedOnlySystemLibrariesAndTheRuntimeLibraryByOrdinal)
+TEST(Distribution, ProgramsNeedOnlyKnownSystemLibrariesAndTheRuntimeLibraryByOrdinal)
 {
     for (const ProgramFolder& folder : ProgramFolders()) {
         for (const char* program : {"setup.exe", "uninstall.exe", "vexlo-user.exe"}) {
@@ -67,7 +73,7 @@ TEST(Distribution, ProgramsNeedOnlySystemLibrariesAndTheRuntimeLibraryByOrdinal)
             std::set<std::string> libraries = image.importedLibraries();
             EXPECT_TRUE(libraries.count("vexlo.dll")) << path;
             for (const std::string& library : libraries)
-                EXPECT_TRUE(library == "vexlo.dll" || SystemLibraries.count(library)) << path << " imports " << library;
+                EXPECT_TRUE(library == "vexlo.dll" || KnownLibraries.count(library)) << path << " imports " << library;
             bool byNameToo = true;
             std::set<unsigned> ordinals = image.ordinalsImportedFrom("vexlo.dll", byNameToo);
             EXPECT_FALSE(byNameToo) << path;

@@ -156,3 +156,39 @@ TEST(PendingOperations, OnlyTheInstallFoldersDeletionsAndReplacementsAreCleared)
     }
     RegCloseKey(key);
 }
+
+// A rewrite says exactly what the list said without our pairs; a value that
+// is no list of pairs (an unterminated last string and an odd byte, a source
+// without a target, more after the list's end) stays whole.
+TEST(PendingOperations, OtherPairsStayByteForByteAndAValueThatIsNoListOfPairsStaysWhole)
+{
+    RegistrySandbox sandbox("pending-malformed");
+    const wchar_t* const Value = L"PendingFileRenameOperations";
+    auto pair = [](const std::wstring& source, const std::wstring& target) { return source + L'\0' + target + L'\0'; };
+    auto bytes = [](const std::wstring& text) {
+        return std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+    };
+    const std::wstring ours = pair(L"\\??\\C:\\Tools\\Vexlo\\vxambro.dll", L"");
+    const std::wstring theirs = pair(L"\\??\\C:\\Other\\a.tmp", L"!\\??\\C:\\Other\\a.dll") + pair(L"\\??\\C:\\b", L"");
+    const std::wstring broken = ours + theirs + L"\\??\\C:\\Other\\c.dll";
+    const std::pair<std::string, std::string> cases[] = {
+        {bytes(ours + theirs + L'\0'), bytes(theirs + L'\0')},
+        {bytes(theirs + ours), bytes(theirs + L'\0')}, // gets the list's ending Windows writes
+        {bytes(broken) + "x", bytes(broken) + "x"},
+        {bytes(broken + L'\0'), bytes(broken + L'\0')},
+        {bytes(ours + L'\0' + theirs), bytes(ours + L'\0' + theirs)},
+    };
+    HKEY key;
+    RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"System\\CurrentControlSet\\Control\\Session Manager", 0, nullptr, 0,
+                    KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    for (const auto& [before, after] : cases) {
+        RegSetValueExW(key, Value, 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(before.data()),
+                       static_cast<DWORD>(before.size()));
+        ClearPendingOperations("C:\\Tools\\Vexlo", PendingKinds::DeletionsAndReplacements);
+        std::string left(before.size() + 16, 'y');
+        DWORD size = static_cast<DWORD>(left.size());
+        RegQueryValueExW(key, Value, nullptr, nullptr, reinterpret_cast<BYTE*>(&left[0]), &size);
+        EXPECT_EQ(left.substr(0, size), after) << "from a value of " << before.size() << " bytes";
+    }
+    RegCloseKey(key);
+}

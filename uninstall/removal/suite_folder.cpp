@@ -6,6 +6,7 @@
 #include "suite/run/run_log.h"
 #include "suite/system/folders_of_others.h"
 #include "suite/system/install_path.h"
+#include "suite/system/system_folder.h"
 #include "suite/text/path_text.h"
 
 namespace {
@@ -16,23 +17,43 @@ bool IsFile(const char* path)
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// Many products ship an "uninstall.exe"; ours names its maker.
+using VersionInfoSizeFunction = DWORD(WINAPI*)(LPCSTR, LPDWORD);
+using VersionInfoFunction = BOOL(WINAPI*)(LPCSTR, DWORD, DWORD, LPVOID);
+using QueryVersionValueFunction = BOOL(WINAPI*)(LPCVOID, LPCSTR, LPVOID*, PUINT);
+
+template <typename Function> Function Lookup(HMODULE library, const char* name)
+{
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+}
+
+// Many products ship an "uninstall.exe"; ours names its maker. The version
+// functions' library is no known DLL: imported, it would be looked for
+// beside this program first, where the copy's folder or the install folder
+// may hold another's.
 bool IsOurProgram(const char* path)
 {
-    DWORD ignored = 0;
-    DWORD size = GetFileVersionInfoSizeA(path, &ignored);
-    if (size == 0 || size > 64 * 1024)
+    HMODULE library = LoadSystemLibrary("version.dll");
+    if (!library)
         return false;
-    HANDLE heap = GetProcessHeap();
-    void* data = HeapAlloc(heap, 0, size);
-    char* company = nullptr;
-    UINT length = 0;
-    bool ours = data && GetFileVersionInfoA(path, 0, size, data) &&
-                VerQueryValueA(data, "\\StringFileInfo\\040904b0\\CompanyName", reinterpret_cast<void**>(&company),
-                               &length) &&
-                length > 0 && lstrcmpA(company, Suite::Maker) == 0;
-    if (data)
-        HeapFree(heap, 0, data);
+    auto infoSize = Lookup<VersionInfoSizeFunction>(library, "GetFileVersionInfoSizeA");
+    auto info = Lookup<VersionInfoFunction>(library, "GetFileVersionInfoA");
+    auto queryValue = Lookup<QueryVersionValueFunction>(library, "VerQueryValueA");
+    DWORD ignored = 0;
+    DWORD size = infoSize && info && queryValue ? infoSize(path, &ignored) : 0;
+    bool ours = false;
+    if (size > 0 && size <= 64 * 1024) {
+        HANDLE heap = GetProcessHeap();
+        void* data = HeapAlloc(heap, 0, size);
+        char* company = nullptr;
+        UINT length = 0;
+        ours = data && info(path, 0, size, data) &&
+               queryValue(data, "\\StringFileInfo\\040904b0\\CompanyName", reinterpret_cast<void**>(&company),
+                          &length) &&
+               length > 0 && lstrcmpA(company, Suite::Maker) == 0;
+        if (data)
+            HeapFree(heap, 0, data);
+    }
+    FreeLibrary(library);
     return ours;
 }
 

@@ -42,6 +42,12 @@ void RemoveShortcutsAndRegistry()
 void WriteBatch()
 {
     LoggedStage stage("writing the batch file");
+    // The batch file removes the copies beside the running program and then
+    // their folder: never the neighbours of a program that runs elsewhere.
+    if (!RunsFromPrivateFolder()) {
+        LogLine("not running as the copy: no batch file");
+        return;
+    }
     PathBuffer folder;
     DWORD length = GetModuleFileNameA(nullptr, folder.buffer(), folder.bufferSize());
     if (length == 0 || length >= folder.bufferSize())

@@ -1,0 +1,21 @@
+// The system folder, and the libraries the programs take from it. Both
+// programs run elevated from folders that other accounts may write (the
+// temporary folder, the distribution folder), where a library or program
+// found by its bare name may be anyone's.
+#pragma once
+
+#include <windows.h>
+
+#include "suite/text/fixed_string.h"
+
+// Windows' system folder, without a trailing backslash; false, and `folder`
+// empty, when it does not fit.
+bool SystemFolderPath(PathBuffer& folder);
+
+// Libraries loaded by name from now on come from the system folder only.
+// First thing in WinMain: the imports (Vexlo.dll beside the program among
+// them) are in place by then.
+void RestrictLibrarySearchToSystem();
+
+// `name` loaded from the system folder by its full path, or nullptr.
+HMODULE LoadSystemLibrary(const char* name);
