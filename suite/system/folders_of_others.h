@@ -11,8 +11,9 @@
 // Whether `folder`, a full path, is the Windows folder or lies below it, or is
 // itself the Users folder or a folder right in it (the profiles), a
 // program-files folder (either view), ProgramData, or the current user's
-// desktop, documents, application-data or temporary folder. Their
-// subfolders, but Windows', are where programs go.
+// desktop, documents, downloads, music, pictures, videos, startup,
+// application-data or temporary folder. Their subfolders, but Windows', are
+// where programs go.
 bool IsFolderOfOthers(const char* folder);
 
 // Whether the two paths lead to the same existing folder.
