@@ -7,6 +7,7 @@
 #include "suite/catalogue/suite_keys.h"
 #include "suite/run/platform_calls.h"
 #include "suite/run/running_tools.h"
+#include "suite/system/program_folder.h"
 #include "suite/text/path_text.h"
 #include "suite/vexlo.h"
 
@@ -145,7 +146,7 @@ void Confirm(HWND dialog)
         InstallContext.installDir.empty() ? FolderFault::None : FaultOfInstallFolder(InstallContext.installDir.c_str());
     if (fault != FolderFault::None)
         ShowMessage(VxTranslate(FolderFaultText(fault), 0), MB_OK | MB_ICONERROR);
-    else if (VxMakeFolder(InstallContext.installDir.c_str()))
+    else if (MakeProgramFolder(InstallContext.installDir.c_str()))
         EndDialog(dialog, IDOK);
     else
         ShowMessage("Cannot create folder.", MB_OK);

@@ -233,6 +233,26 @@ bool IsFolderOfOthers(const char* folder)
     return KnownFolderPath(FOLDERID_UserProfiles, known) && covers(known, Reach::AndChildren);
 }
 
+bool IsInProgramFolders(const char* folder)
+{
+    wchar_t candidate[WideCapacity];
+    PathLine line;
+    if (!ToWide(folder, candidate) || !line.take(folder))
+        return false;
+    auto covers = [&](const wchar_t* programs) { return Covers(programs, Reach::AndEverything, candidate, line); };
+    wchar_t programs[MAX_PATH];
+    const int ProgramFolders[] = {CSIDL_PROGRAM_FILES, CSIDL_PROGRAM_FILESX86};
+    for (int csidl : ProgramFolders) {
+        programs[0] = 0;
+        if (SUCCEEDED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, programs)) && covers(programs))
+            return true;
+    }
+    DWORD length = GetEnvironmentVariableW(NativeProgramVariables[0], programs, ARRAYSIZE(programs));
+    if (length > 0 && length < ARRAYSIZE(programs) && covers(programs))
+        return true;
+    return ReadNativeProgramFolder(NativeProgramValues[0], programs) && covers(programs);
+}
+
 bool IsSameFolder(const char* one, const char* other)
 {
     wchar_t text[WideCapacity];

@@ -16,6 +16,10 @@
 // where programs go.
 bool IsFolderOfOthers(const char* folder);
 
+// Whether `folder`, a full path that need not exist yet, is a program-files
+// folder (either view) or lies below one, where only administrators may write.
+bool IsInProgramFolders(const char* folder);
+
 // Whether the two paths lead to the same existing folder.
 bool IsSameFolder(const char* one, const char* other);
 
