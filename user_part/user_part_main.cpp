@@ -15,13 +15,14 @@
 
 namespace {
 
-enum class UserPartExit { Written, NoInstallPath, Count };
+enum class UserPartExit { Written, NoInstallPath, ValueLeftOut, Count };
 
 // Windows runs it at logon and reads no exit code, but a log and a test do.
 // It takes no "/msicodes": the second column only keeps the table's shape.
 constexpr ExitCodeRow<UserPartExit> ExitCodes[] = {
     {UserPartExit::Written, 0, InstallerCode::Success},
     {UserPartExit::NoInstallPath, 1, InstallerCode::NotInstalled},
+    {UserPartExit::ValueLeftOut, 2, InstallerCode::Failed},
 };
 static_assert(HasOneRowPerExit(ExitCodes), "one row for each way a run of vexlo-user.exe ends");
 
@@ -39,9 +40,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
         LogLine("no InstallPath: nothing written");
     } else {
         LoggedStage stage("writing this user's values");
-        for (UserValue value : UserValues)
-            WriteUserValue(value, installDir);
         exit = UserPartExit::Written;
+        for (UserValue value : UserValues)
+            if (!WriteUserValue(value, installDir))
+                exit = UserPartExit::ValueLeftOut;
     }
     int exitCode = ExitCodeOf(ExitCodes, exit, false);
     CloseRunLog(exitCode);

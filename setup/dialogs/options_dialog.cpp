@@ -10,6 +10,7 @@
 #include "suite/run/running_tools.h"
 #include "suite/system/folder_walk.h"
 #include "suite/system/install_record.h"
+#include "suite/system/program_folder.h"
 #include "suite/text/path_text.h"
 #include "suite/vexlo.h"
 
@@ -170,7 +171,7 @@ void Confirm(HWND dialog)
         ShowMessage(VxTranslate(FolderFaultText(fault), 0), MB_OK | MB_ICONERROR);
     else if (!MayInstallAmongOthers(InstallContext.installDir.c_str()))
         LogLine("the user kept out of %s, which holds other files", InstallContext.installDir.c_str());
-    else if (VxMakeFolder(InstallContext.installDir.c_str()))
+    else if (MakeProgramFolder(InstallContext.installDir.c_str()))
         EndDialog(dialog, IDOK);
     else
         ShowMessage("Cannot create folder.", MB_OK);

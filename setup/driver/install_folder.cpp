@@ -6,6 +6,7 @@
 #include "suite/run/platform_calls.h"
 #include "suite/run/run_log.h"
 #include "suite/system/install_path.h"
+#include "suite/system/program_folder.h"
 #include "suite/system/registry_text.h"
 #include "suite/text/path_text.h"
 #include "suite/vexlo.h"
@@ -88,7 +89,7 @@ FolderChoice SettleInstallFolder(HINSTANCE instance, CommandLineResult commandLi
     LogLine("install folder %s", InstallContext.installDir.c_str());
     // The options dialog makes the folder when the user confirms; a silent run
     // has no dialog, and copying into a folder that is not there would fail file by file.
-    if (InstallContext.silent && !VxMakeFolder(InstallContext.installDir.c_str())) {
+    if (InstallContext.silent && !MakeProgramFolder(InstallContext.installDir.c_str())) {
         LogLine("could not make the install folder");
         return FolderChoice::NotMade;
     }

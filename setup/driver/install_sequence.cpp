@@ -133,9 +133,10 @@ SetupExit Install(HINSTANCE instance, const char* commandTail, const char* distr
         LoggedStage stage("removing obsolete files");
         RemoveObsoleteFiles(installDir.c_str());
     }
+    bool userValuesWritten;
     {
         LoggedStage stage("writing the registry");
-        RegisterSuite(installDir);
+        userValuesWritten = RegisterSuite(installDir);
     }
     CopyResult copied;
     {
@@ -167,9 +168,9 @@ SetupExit Install(HINSTANCE instance, const char* commandTail, const char* distr
             AskToStartTrayTools();
     }
     OleUninitialize();
-    // Whoever deployed a silent run learns that files are missing, or that
+    // Whoever deployed a silent run learns that files or values are missing, or that
     // the install is finished only once Windows restarts.
-    if (InstallContext.silent && copied.givenUp)
+    if (InstallContext.silent && (copied.givenUp || !userValuesWritten))
         return SetupExit::FilesGivenUp;
     return copied.scheduled ? SetupExit::RestartNeeded : SetupExit::Completed;
 }

@@ -8,7 +8,7 @@
 enum class SetupExit {
     Completed,
     RestartNeeded,        // a silent run left files in use to be replaced at the next restart
-    FilesGivenUp,         // a silent run that could not copy every file
+    FilesGivenUp,         // a silent run that could not copy every file or write every value of the user's
     AnotherRunInProgress, // a silent run that found setup or uninstall running
     AnotherRunAnnounced,  // an interactive one, which said so
     FolderRefused,        // "/path:" too long or breaking the install-folder rules

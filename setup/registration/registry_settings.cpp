@@ -106,10 +106,9 @@ void RegisterHelpFiles(const PathBuffer& installDir)
 
 // A value of each user's for the user who runs setup; after an install for
 // all users, each user's logon writes it instead (vexlo-user.exe).
-void WriteForInstallingUser(UserValue value, const PathBuffer& installDir)
+bool WriteForInstallingUser(UserValue value, const PathBuffer& installDir)
 {
-    if (!InstallContext.allUsers)
-        WriteUserValue(value, installDir);
+    return InstallContext.allUsers || WriteUserValue(value, installDir);
 }
 
 } // namespace
@@ -134,7 +133,7 @@ void CompleteUninstallEntry(const PathBuffer& installDir, bool copiedAll, DWORD 
     WriteRows(QuietUninstall, EntryCommandCapacity, installDir);
 }
 
-void RegisterSuite(const PathBuffer& installDir)
+bool RegisterSuite(const PathBuffer& installDir)
 {
     VxWriteSuiteValue(HKEY_LOCAL_MACHINE, SuiteKeys::InstallPath, installDir.c_str());
     LogLine("wrote HKLM\\%s [%s] = %s", SuiteKeys::SuiteKey, SuiteKeys::InstallPath, installDir.c_str());
@@ -148,19 +147,20 @@ void RegisterSuite(const PathBuffer& installDir)
         RegDeleteValueA(entry, "EstimatedSize");
         RegCloseKey(entry);
     }
-    WriteForInstallingUser(UserValue::SchedulerNote, installDir);
+    bool userValuesWritten = WriteForInstallingUser(UserValue::SchedulerNote, installDir);
     RemoveOldAutostart();
-    WriteForInstallingUser(UserValue::SoundEvents, installDir);
+    userValuesWritten &= WriteForInstallingUser(UserValue::SoundEvents, installDir);
     RegisterLayoutFiles(installDir);
-    WriteForInstallingUser(UserValue::AutosaveFolder, installDir);
+    userValuesWritten &= WriteForInstallingUser(UserValue::AutosaveFolder, installDir);
     RegisterNorrikMenuExtension(installDir);
     // The shell-menu and archive tools find their programs through these.
-    WriteForInstallingUser(UserValue::AmbroOptions, installDir);
+    userValuesWritten &= WriteForInstallingUser(UserValue::AmbroOptions, installDir);
     RegisterAmbroMenuExtension(installDir);
-    WriteForInstallingUser(UserValue::BrollaPath, installDir);
+    userValuesWritten &= WriteForInstallingUser(UserValue::BrollaPath, installDir);
     RegisterBrollaMenuExtension(installDir);
     RegisterSettingsFiles(installDir);
     RegisterHelpFiles(installDir);
     if (InstallContext.allUsers)
         RegisterActiveSetup(installDir);
+    return userValuesWritten;
 }

@@ -7,8 +7,9 @@
 
 #include "suite/text/fixed_string.h"
 
-// Writes it all for the suite in `installDir` (no trailing backslash).
-void RegisterSuite(const PathBuffer& installDir);
+// Writes it all for the suite in `installDir` (no trailing backslash). False
+// when a value of the installing user's was left out (WriteUserValue).
+bool RegisterSuite(const PathBuffer& installDir);
 
 // The uninstall entry's values for deployment tools, once the files are in:
 // the version and the installed size (only when `copiedAll`: RegisterSuite

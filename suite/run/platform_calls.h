@@ -3,7 +3,8 @@
 // uninstaller (whose start Wine does not show for every command), and reading
 // the run lock's owner and the process's account (under Wine every object is
 // the user's own, and no process is the system account), and scheduling a
-// file's replacement for the next restart (which Wine always lets us).
+// file's replacement for the next restart (which Wine always lets us), and
+// making a folder with an access list (which Wine does not keep).
 // Everything else is called directly.
 #pragma once
 
@@ -23,6 +24,7 @@ struct PlatformCalls {
     BOOL(WINAPI* tokenInformation)(HANDLE token, TOKEN_INFORMATION_CLASS kind, LPVOID information, DWORD size,
                                    PDWORD needed);
     BOOL(WINAPI* moveFileEx)(LPCSTR from, LPCSTR to, DWORD flags);
+    BOOL(WINAPI* createFolder)(LPCSTR path, LPSECURITY_ATTRIBUTES attributes);
 };
 
 extern PlatformCalls Platform;

@@ -82,6 +82,10 @@ const struct {
     {CSIDL_PERSONAL, Reach::Itself},
     {CSIDL_APPDATA, Reach::Itself},
     {CSIDL_LOCAL_APPDATA, Reach::Itself},
+    {CSIDL_MYMUSIC, Reach::Itself},
+    {CSIDL_MYPICTURES, Reach::Itself},
+    {CSIDL_MYVIDEO, Reach::Itself},
+    {CSIDL_STARTUP, Reach::Itself},
     {CSIDL_COMMON_DESKTOPDIRECTORY, Reach::Itself},
     {CSIDL_COMMON_DOCUMENTS, Reach::Itself},
 };
@@ -106,6 +110,16 @@ bool ReadNativeProgramFolder(const wchar_t* value, wchar_t* folder)
         return false;
     folder[size / sizeof(wchar_t)] = 0;
     return folder[0] != 0;
+}
+
+bool KnownFolderPath(REFKNOWNFOLDERID id, wchar_t* folder)
+{
+    wchar_t* path = nullptr;
+    bool known = SHGetKnownFolderPath(id, 0, nullptr, &path) == S_OK && path && lstrlenW(path) < MAX_PATH;
+    if (known)
+        lstrcpynW(folder, path, MAX_PATH);
+    CoTaskMemFree(path);
+    return known;
 }
 
 } // namespace
@@ -173,17 +187,27 @@ bool PathLine::reaches(const char* path) const
     return ToWide(path, text) && identityOf(text, identity) && holds(identity, INT_MAX);
 }
 
+namespace {
+
+// Whether the `known` folder (and as far as `reach` goes below it) takes in
+// `candidate`, whose path line is `line`: by name, or by what the file system
+// knows the folders as.
+bool Covers(const wchar_t* known, Reach reach, const wchar_t* candidate, const PathLine& line)
+{
+    PathLine::Identity identity;
+    return known[0] && (NamesCover(known, reach, candidate) ||
+                        (PathLine::identityOf(known, identity) && line.holds(identity, LevelsOf(reach))));
+}
+
+} // namespace
+
 bool IsFolderOfOthers(const char* folder)
 {
     wchar_t candidate[WideCapacity];
     PathLine line;
     if (!ToWide(folder, candidate) || !line.take(folder))
         return false;
-    auto covers = [&](const wchar_t* known, Reach reach) {
-        PathLine::Identity identity;
-        return known[0] && (NamesCover(known, reach, candidate) ||
-                            (PathLine::identityOf(known, identity) && line.holds(identity, LevelsOf(reach))));
-    };
+    auto covers = [&](const wchar_t* known, Reach reach) { return Covers(known, reach, candidate, line); };
 
     wchar_t known[MAX_PATH];
     for (const auto& shell : ShellFolders) {
@@ -203,11 +227,30 @@ bool IsFolderOfOthers(const char* folder)
     DWORD length = GetTempPathW(ARRAYSIZE(known), known);
     if (length > 0 && length < ARRAYSIZE(known) && covers(known, Reach::Itself))
         return true;
-    wchar_t* users = nullptr;
-    bool inUsers = SHGetKnownFolderPath(FOLDERID_UserProfiles, 0, nullptr, &users) == S_OK && users &&
-                   covers(users, Reach::AndChildren);
-    CoTaskMemFree(users);
-    return inUsers;
+    // The shell has no older number for Downloads.
+    if (KnownFolderPath(FOLDERID_Downloads, known) && covers(known, Reach::Itself))
+        return true;
+    return KnownFolderPath(FOLDERID_UserProfiles, known) && covers(known, Reach::AndChildren);
+}
+
+bool IsInProgramFolders(const char* folder)
+{
+    wchar_t candidate[WideCapacity];
+    PathLine line;
+    if (!ToWide(folder, candidate) || !line.take(folder))
+        return false;
+    auto covers = [&](const wchar_t* programs) { return Covers(programs, Reach::AndEverything, candidate, line); };
+    wchar_t programs[MAX_PATH];
+    const int ProgramFolders[] = {CSIDL_PROGRAM_FILES, CSIDL_PROGRAM_FILESX86};
+    for (int csidl : ProgramFolders) {
+        programs[0] = 0;
+        if (SUCCEEDED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, programs)) && covers(programs))
+            return true;
+    }
+    DWORD length = GetEnvironmentVariableW(NativeProgramVariables[0], programs, ARRAYSIZE(programs));
+    if (length > 0 && length < ARRAYSIZE(programs) && covers(programs))
+        return true;
+    return ReadNativeProgramFolder(NativeProgramValues[0], programs) && covers(programs);
 }
 
 bool IsSameFolder(const char* one, const char* other)

@@ -11,9 +11,14 @@
 // Whether `folder`, a full path, is the Windows folder or lies below it, or is
 // itself the Users folder or a folder right in it (the profiles), a
 // program-files folder (either view), ProgramData, or the current user's
-// desktop, documents, application-data or temporary folder. Their
-// subfolders, but Windows', are where programs go.
+// desktop, documents, downloads, music, pictures, videos, startup,
+// application-data or temporary folder. Their subfolders, but Windows', are
+// where programs go.
 bool IsFolderOfOthers(const char* folder);
+
+// Whether `folder`, a full path that need not exist yet, is a program-files
+// folder (either view) or lies below one, where only administrators may write.
+bool IsInProgramFolders(const char* folder);
 
 // Whether the two paths lead to the same existing folder.
 bool IsSameFolder(const char* one, const char* other);

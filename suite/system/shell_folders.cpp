@@ -4,19 +4,13 @@
 #include <shlobj.h>
 
 #include "suite/run/platform_calls.h"
+#include "suite/system/spellable_folder.h"
 #include "suite/text/path_text.h"
-#include "suite/vexlo.h"
 
 bool SpecialFolderPath(int csidl, const char* name, PathBuffer& path)
 {
-    LPITEMIDLIST list = nullptr;
-    char folder[MAX_PATH] = "";
-    bool found = false;
-    if (SHGetSpecialFolderLocation(nullptr, csidl, &list) == S_OK && list) {
-        found = SHGetPathFromIDListA(list, folder) && folder[0];
-        VxFreeItemList(list);
-    }
-    return found && JoinPath(path, folder, name);
+    PathBuffer folder;
+    return SpellableShellFolder(csidl, folder) && JoinPath(path, folder.c_str(), name);
 }
 
 void DeleteSpecialFolderFile(int csidl, const char* name)

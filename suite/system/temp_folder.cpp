@@ -2,30 +2,27 @@
 
 #include <windows.h>
 
+#include "suite/system/spellable_folder.h"
 #include "suite/text/path_text.h"
 
 bool TempFolderPath(PathBuffer& folder)
 {
-    folder.clear();
-    DWORD length = GetTempPathA(folder.bufferSize(), folder.buffer());
-    if (length == 0 || length >= folder.bufferSize()) {
+    wchar_t temp[MAX_PATH + 1];
+    DWORD length = GetTempPathW(MAX_PATH + 1, temp);
+    if (length == 0 || length > MAX_PATH || !SpellableFolder(temp, folder) || !AppendBackslashIfMissing(folder)) {
         folder.clear();
         return false;
     }
-    folder.settle();
     return true;
 }
 
 bool WindowsTempFolder(PathBuffer& folder)
 {
-    folder.clear();
-    UINT length = GetWindowsDirectoryA(folder.buffer(), folder.bufferSize());
-    if (length == 0 || length >= folder.bufferSize()) {
-        folder.clear();
-        return false;
-    }
-    folder.settle();
-    if (!JoinPath(folder, folder.c_str(), "Temp\\")) {
+    // The system's own, not a terminal-server user's private Windows folder.
+    wchar_t windows[MAX_PATH];
+    UINT length = GetSystemWindowsDirectoryW(windows, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH || !SpellableFolder(windows, folder) ||
+        !JoinPath(folder, folder.c_str(), "Temp") || !AppendBackslashIfMissing(folder)) {
         folder.clear();
         return false;
     }

@@ -8,6 +8,7 @@
 #include "suite/run/run_log.h"
 #include "suite/system/registry_rows.h"
 #include "suite/system/registry_text.h"
+#include "suite/system/spellable_folder.h"
 #include "suite/system/temp_folder.h"
 #include "suite/text/path_text.h"
 #include "suite/vexlo.h"
@@ -117,8 +118,9 @@ void RegisterSoundEvents(const PathBuffer& installDir)
 }
 
 // The layout tool saves layouts automatically into this folder; one that
-// still exists is the user's and stays.
-void KeepOrMakeAutosaveFolder()
+// still exists is the user's and stays. False when the value had to be left
+// out: a "PathToAutoPN" that names no folder would lose the user's layouts.
+bool KeepOrMakeAutosaveFolder()
 {
     PathBuffer folder;
     VxReadRegistryValue(HKEY_CURRENT_USER, VEXLO_MAKER_KEY "\\Pondry", "PathToAutoPN", folder.buffer(),
@@ -126,23 +128,23 @@ void KeepOrMakeAutosaveFolder()
     folder.settle();
     if (folder.empty() || GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES) {
         // Without an application-data folder, the temporary folder.
-        TempFolderPath(folder);
         LPITEMIDLIST appData = nullptr;
-        if (SHGetSpecialFolderLocation(nullptr, CSIDL_APPDATA, &appData) == S_OK && appData) {
-            char path[MAX_PATH];
-            // A folder that does not fit leaves the temporary folder in place.
-            PathBuffer roaming;
-            if (SHGetPathFromIDListA(appData, path) == 1 && roaming.assign(path))
-                folder = roaming;
-        }
+        wchar_t path[MAX_PATH] = L"";
+        bool known = SHGetSpecialFolderLocation(nullptr, CSIDL_APPDATA, &appData) == S_OK && appData &&
+                     SHGetPathFromIDListW(appData, path) == 1 && path[0];
         if (appData)
             VxFreeItemList(appData);
-        if (folder.empty() || !JoinPath(folder, folder.c_str(), "PNAutoSave"))
-            return;
+        bool spelled = known ? SpellableFolder(path, folder) : TempFolderPath(folder);
+        if (!spelled || !JoinPath(folder, folder.c_str(), "PNAutoSave")) {
+            LogLine("left out PathToAutoPN: the %s folder has no name this code page can spell, or it is too long",
+                    known ? "application-data" : "temporary");
+            return false;
+        }
     }
     CreateDirectoryA(folder.c_str(), nullptr);
     VxWriteRegistryValue(HKEY_CURRENT_USER, VEXLO_MAKER_KEY "\\Pondry", "PathToAutoPN", REG_SZ,
                          folder.c_str(), folder.length() + 1);
+    return true;
 }
 
 const RegistryRow AmbroOptions[] = {
@@ -156,7 +158,7 @@ const RegistryRow BrollaPath[] = {
 
 } // namespace
 
-void WriteUserValue(UserValue value, const PathBuffer& installDir)
+bool WriteUserValue(UserValue value, const PathBuffer& installDir)
 {
     switch (value) {
     case UserValue::SchedulerNote:
@@ -166,8 +168,7 @@ void WriteUserValue(UserValue value, const PathBuffer& installDir)
         RegisterSoundEvents(installDir);
         break;
     case UserValue::AutosaveFolder:
-        KeepOrMakeAutosaveFolder();
-        break;
+        return KeepOrMakeAutosaveFolder();
     case UserValue::AmbroOptions:
         WriteRows(AmbroOptions, DirectRowCapacity, installDir);
         break;
@@ -175,4 +176,5 @@ void WriteUserValue(UserValue value, const PathBuffer& installDir)
         WriteRows(BrollaPath, DirectRowCapacity, installDir);
         break;
     }
+    return true;
 }

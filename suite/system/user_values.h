@@ -20,5 +20,7 @@ constexpr UserValue UserValues[] = {UserValue::SchedulerNote, UserValue::SoundEv
                                     UserValue::AmbroOptions, UserValue::BrollaPath};
 
 // Writes one of them under HKEY_CURRENT_USER for the suite in `installDir`
-// (no trailing backslash).
-void WriteUserValue(UserValue value, const PathBuffer& installDir);
+// (no trailing backslash). False when the value was left out because the
+// user's folder it names cannot be spelled in the ANSI code page (logged):
+// the run must not end as a success.
+bool WriteUserValue(UserValue value, const PathBuffer& installDir);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <shlobj.h>
+#include <knownfolders.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -101,12 +102,19 @@ TEST(CommandLine, FoldersOfWindowsOfTheUserAndOfOtherProgramsAreRefused)
     GetTempPathA(MAX_PATH, temp);
     char shortPrograms[MAX_PATH] = "";
     GetShortPathNameA(programs.c_str(), shortPrograms, MAX_PATH);
+    wchar_t* downloadsPath = nullptr;
+    ASSERT_EQ(SHGetKnownFolderPath(FOLDERID_Downloads, 0, nullptr, &downloadsPath), S_OK);
+    char downloads[MAX_PATH] = "";
+    WideCharToMultiByte(CP_ACP, 0, downloadsPath, -1, downloads, MAX_PATH, nullptr, nullptr);
+    CoTaskMemFree(downloadsPath);
 
     for (const std::string& refused :
          {shellFolder(CSIDL_WINDOWS), shellFolder(CSIDL_WINDOWS) + "\\Help\\Vexlo", programs,
           std::string(shortPrograms), shellFolder(CSIDL_PROGRAM_FILES_COMMON), shellFolder(CSIDL_COMMON_APPDATA),
           users, profile, users + "\\Public", shellFolder(CSIDL_DESKTOPDIRECTORY), shellFolder(CSIDL_PERSONAL),
-          shellFolder(CSIDL_APPDATA), shellFolder(CSIDL_LOCAL_APPDATA), std::string(temp)}) {
+          shellFolder(CSIDL_APPDATA), shellFolder(CSIDL_LOCAL_APPDATA), std::string(temp), std::string(downloads),
+          shellFolder(CSIDL_MYMUSIC), shellFolder(CSIDL_MYPICTURES), shellFolder(CSIDL_MYVIDEO),
+          shellFolder(CSIDL_STARTUP)}) {
         ResetInstallContext();
         EXPECT_EQ(ReadCommandLine(("/path:\"" + refused + "\"").c_str()), CommandLineResult::FolderOfOthers) << refused;
         EXPECT_TRUE(InstallContext.installDir.empty()) << refused;
@@ -122,7 +130,8 @@ TEST(CommandLine, FoldersOfWindowsOfTheUserAndOfOtherProgramsAreRefused)
 
     for (const std::string& allowed : {programs + "\\Vexlo", shellFolder(CSIDL_COMMON_APPDATA) + "\\Vexlo",
                                        profile + "\\Tools", shellFolder(CSIDL_APPDATA) + "\\Vexlo",
-                                       std::string(temp) + "Vexlo", std::string("c:\\windows-tools")}) {
+                                       std::string(temp) + "Vexlo", std::string(downloads) + "\\Vexlo",
+                                       std::string("c:\\windows-tools")}) {
         ResetInstallContext();
         EXPECT_EQ(ReadCommandLine(("/path:\"" + allowed + "\"").c_str()), CommandLineResult::Read) << allowed;
     }

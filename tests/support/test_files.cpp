@@ -48,7 +48,8 @@ void RemoveTree(const std::string& path)
     HANDLE find = FindFirstFileA((path + "\\*").c_str(), &found);
     if (find != INVALID_HANDLE_VALUE) {
         do {
-            std::string name = found.cFileName;
+            // The short name reaches what the code page cannot spell ("Łódź").
+            std::string name = found.cAlternateFileName[0] ? found.cAlternateFileName : found.cFileName;
             if (name != "." && name != "..")
                 RemoveTree(path + "\\" + name);
         } while (FindNextFileA(find, &found));
