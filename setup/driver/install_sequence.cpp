@@ -127,11 +127,13 @@ SetupExit Install(HINSTANCE instance, const char* commandTail, const char* distr
         LoggedStage stage("removing old shortcuts");
         RemoveOldShortcuts(InstallContext.allUsers);
     }
-    // Earlier releases' names in a folder that never held the suite are the user's files.
+    // Earlier releases' names are the user's files in a folder that never
+    // held the suite, and in one with a record unless it lists them.
     InstallRecord earlier;
-    if (ReadEarlierInstall(installDir.c_str(), earlier)) {
+    EarlierInstall found = ReadEarlierInstall(installDir.c_str(), earlier);
+    if (found != EarlierInstall::None) {
         LoggedStage stage("removing obsolete files");
-        RemoveObsoleteFiles(installDir.c_str());
+        RemoveObsoleteFiles(installDir.c_str(), found == EarlierInstall::Recorded ? &earlier : nullptr);
     }
     bool userValuesWritten;
     {

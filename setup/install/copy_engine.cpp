@@ -344,5 +344,10 @@ DWORD InstalledSuiteKiB(const PathBuffer& installDir)
             KindOf(file.dwFileAttributes) == EntryKind::File)
             bytes += (static_cast<ULONGLONG>(file.nFileSizeHigh) << 32) | file.nFileSizeLow;
     });
+    // And the record of them, which goes with them.
+    PathBuffer record;
+    WIN32_FILE_ATTRIBUTE_DATA file;
+    if (JoinPath(record, folder, InstallRecordFile) && GetFileAttributesExA(record.c_str(), GetFileExInfoStandard, &file))
+        bytes += file.nFileSizeLow;
     return static_cast<DWORD>((bytes + 1023) / 1024);
 }

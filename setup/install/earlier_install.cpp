@@ -19,14 +19,14 @@ void AdoptIfThere(const char* installDir, const char* entry, InstallRecord& reco
 
 } // namespace
 
-bool ReadEarlierInstall(const char* installDir, InstallRecord& record)
+EarlierInstall ReadEarlierInstall(const char* installDir, InstallRecord& record)
 {
     if (!HoldsSuiteInstall(installDir)) {
         LogLine("%s holds no earlier install: only the suite's own files are touched", installDir);
-        return false;
+        return EarlierInstall::None;
     }
     if (record.read(installDir))
-        return true;
+        return EarlierInstall::Recorded;
     LogLine("%s holds an install from before the record: its files of the suite's lists are taken into it",
             installDir);
     for (const RemovedFile& file : RemovedFiles)
@@ -37,5 +37,5 @@ bool ReadEarlierInstall(const char* installDir, InstallRecord& record)
         if (JoinPath(entry, InstallSubfolder::Sounds, sound))
             AdoptIfThere(installDir, entry.c_str(), record);
     }
-    return true;
+    return EarlierInstall::Unrecorded;
 }

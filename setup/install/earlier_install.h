@@ -5,7 +5,13 @@
 
 #include "suite/system/install_record.h"
 
-// Whether `installDir` holds an earlier install. `record` receives its
-// record, or, for a release from before the record, the files of the suite's
-// lists that lie there, so that they are recorded and go with the uninstall.
-bool ReadEarlierInstall(const char* installDir, InstallRecord& record);
+enum class EarlierInstall {
+    None,       // the folder never held the suite: nothing in it is ours
+    Recorded,   // its record says what is ours
+    Unrecorded, // a release from before the record: the suite's lists say it
+};
+
+// What `installDir` holds. `record` receives the earlier install's record,
+// or, for one from before the record, the files of the suite's lists that lie
+// there, so that they are recorded and go with the uninstall.
+EarlierInstall ReadEarlierInstall(const char* installDir, InstallRecord& record);

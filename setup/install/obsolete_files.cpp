@@ -7,11 +7,27 @@
 #include "suite/catalogue/suite_identity.h"
 #include "suite/system/delete_with_retry.h"
 #include "suite/system/folder_walk.h"
+#include "suite/system/install_record.h"
 #include "suite/text/path_text.h"
 #include "suite/vexlo.h"
 
-void RemoveObsoleteFiles(const char* installDir)
+namespace {
+
+// WinHelp's index beside a help file of the record ("Help\\X.gid" for "Help\\X.hlp").
+bool IndexOfRecordedHelp(PathBuffer& index, const InstallRecord* recorded)
 {
+    int dot = index.length() >= 4 ? static_cast<int>(index.length()) - 4 : -1;
+    if (dot < 0 || index.c_str()[dot] != '.')
+        return false;
+    index.truncate(static_cast<unsigned>(dot));
+    return index.append(".hlp") && recorded->has(index.c_str());
+}
+
+} // namespace
+
+void RemoveObsoleteFiles(const char* installDir, const InstallRecord* recorded)
+{
+    auto ours = [&](const char* entry) { return !recorded || recorded->has(entry); };
     for (const char* entry : ObsoleteFiles) {
         FixedString<MAX_PATH> homepage;
         if (!entry) {
@@ -19,11 +35,12 @@ void RemoveObsoleteFiles(const char* installDir)
                 continue; // a name that long was never ours
             entry = homepage.c_str();
         }
-        DeleteFileWithRetry(installDir, entry);
+        if (ours(entry))
+            DeleteFileWithRetry(installDir, entry);
     }
 
     PathBuffer images;
-    if (JoinPath(images, installDir, "images")) {
+    if (!recorded && JoinPath(images, installDir, "images")) {
         EntryKind kind = KindOf(images.c_str());
         if (kind == EntryKind::Link)
             RemoveLinkItself(images.c_str());
@@ -40,7 +57,9 @@ void RemoveObsoleteFiles(const char* installDir)
     // The search also finds "X.Gid"; only the two usual spellings go.
     const char* const indexes[] = {".gid", ".GID"};
     ForEachEntry(pattern.c_str(), [&](const WIN32_FIND_DATAA& found) {
-        if (ContainsAny(found.cFileName, indexes, 2))
+        PathBuffer entry;
+        if (ContainsAny(found.cFileName, indexes, 2) && JoinPath(entry, InstallSubfolder::Help, found.cFileName) &&
+            (ours(entry.c_str()) || IndexOfRecordedHelp(entry, recorded)))
             DeleteFileWithRetry(help.c_str(), found.cFileName);
     });
 }

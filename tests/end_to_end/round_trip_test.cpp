@@ -64,17 +64,20 @@ bool WaitUntilGone(const std::vector<std::string>& paths, DWORD timeoutMs)
     }
 }
 
-// The uninstaller's copy has ended once the batch file has deleted it, and itself.
+// The uninstaller's copy has ended once its batch file has removed the folder
+// the copy ran in, with the copy and itself.
 bool WaitForTheCopy(const std::string& temp)
 {
-    if (!WaitUntilGone({temp + "\\uninstall.exe", temp + "\\vexlo.dll"}, RunLimit))
-        return false;
-    for (DWORD waited = 0; !FilesMatching(temp, "delme*.bat").empty(); waited += 200) {
+    for (DWORD waited = 0;; waited += 200) {
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA((temp + "\\VexloUninstall-*").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE)
+            return true;
+        FindClose(search);
         if (waited >= RunLimit)
             return false;
         Sleep(200);
     }
-    return true;
 }
 
 bool RunLockExists()
@@ -277,9 +280,11 @@ TEST(RoundTrip, ASilentUninstallReturnsOnceAllIsGoneAndBothRunsAreLogged)
 
     std::string setupLog = FinishedLog(logs + "\\setup.log", "setup  exit code 1");
     for (const char* stage : {"closing running tools", "backing up settings", "removing earlier releases",
-                              "removing old shortcuts", "removing obsolete files", "writing the registry",
-                              "copying files", "creating the Start-menu group", "finishing"})
+                              "removing old shortcuts", "writing the registry", "copying files",
+                              "creating the Start-menu group", "finishing"})
         EXPECT_NE(setupLog.find(std::string("  setup  end ") + stage + " after "), std::string::npos) << stage;
+    // A new folder holds no earlier release's files to clean up.
+    EXPECT_EQ(setupLog.find("removing obsolete files"), std::string::npos);
     EXPECT_NE(setupLog.find("copied " + installDir + "\\vxnorrik.exe (attempts: 1)"), std::string::npos);
     std::string uninstallLog = FinishedLog(logs + "\\uninstall.log", "uninstall (copy)  exit code 1");
     for (const char* stage : {"uninstall  end closing running tools", "uninstall  end waiting for the copy's report",
@@ -364,7 +369,7 @@ TEST(RoundTrip, ASilentUninstallThatEndsWithTwoCanRunAgain)
     EXPECT_TRUE(WaitForTheCopy(temp));
     EXPECT_EQ(FilesMatching(installDir + "\\Help", "*"), std::vector<std::string>{"u.log"});
     EXPECT_TRUE(FilesMatching(installDir, "*").empty());
-    EXPECT_NE(FinishedLog(log, "uninstall (copy)  exit code 1").find("\\vexlo\\Help: it holds what this run"),
+    EXPECT_NE(FinishedLog(log, "uninstall (copy)  exit code 1").find("removing what setup recorded in"),
               std::string::npos);
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, EntryKey));
 
@@ -550,4 +555,137 @@ TEST(RoundTrip, AnInstallForAllUsersReachesEachUserAtLogonAndGoesWhole)
     // Nothing of the suite is left to remove.
     EXPECT_EQ(RunProgram(DistFolder() + "\\uninstall.exe", "/silent /msicodes", RunLimit), 1605);
     EXPECT_TRUE(WaitForTheCopy(TempFolder()));
+}
+
+namespace {
+
+// A link another account planted: a Unix symbolic link, which Wine reports as
+// a reparse point, as Windows does a junction.
+void PlantLink(const std::string& link, const std::string& target)
+{
+    RunUnix("ln -sfn \"" + UnixPath(target) + "\" \"" + UnixPath(link) + "\"");
+}
+
+} // namespace
+
+// "Help" or "Sounds" replaced by a link to a folder of others: setup moves
+// nothing into it and says the run failed, and neither uninstall enters it,
+// even with its log behind the link.
+TEST(RoundTrip, NoLinkInTheInstallFolderIsFollowed)
+{
+    const std::string installDir = FreshFolder("links") + "\\vexlo";
+    const std::string others = FreshFolder("links-others");
+    const std::string setup = DistFolder() + "\\setup.exe";
+    CreateDirectoryA((others + "\\Inner").c_str(), nullptr);
+    WriteWholeFile(others + "\\precious.txt", "keep");
+    WriteWholeFile(others + "\\Inner\\deep.txt", "keep");
+    auto othersStay = [&] {
+        EXPECT_EQ(ReadWholeFile(others + "\\precious.txt"), "keep");
+        EXPECT_EQ(ReadWholeFile(others + "\\Inner\\deep.txt"), "keep");
+        EXPECT_TRUE(FilesMatching(others, "*.hlp").empty());
+    };
+
+    CreateDirectoryA(installDir.c_str(), nullptr);
+    PlantLink(installDir + "\\Help", others);
+    EXPECT_EQ(RunProgram(setup, "/silent /nostart /msicodes /path:" + installDir, RunLimit), 1603);
+    othersStay();
+    RunUnix("rm \"" + UnixPath(installDir + "\\Help") + "\"");
+
+    ASSERT_EQ(RunProgram(setup, "/silent /nostart /path:" + installDir, RunLimit), 1);
+    RemoveTree(installDir + "\\Help");
+    PlantLink(installDir + "\\Help", others);
+    // Windows removes the link itself and ends with 1; Wine takes a link to a
+    // folder for that folder and cannot remove it, so it is left for the restart.
+    int exitCode = RunProgram(installDir + "\\uninstall.exe", "/silent /log:\"" + others + "\\u.log\"", RunLimit);
+    EXPECT_TRUE(exitCode == 1 || exitCode == 3010) << exitCode;
+    EXPECT_TRUE(WaitForTheCopy(TempFolder()));
+    othersStay();
+    auto onlyTheLinkIsLeft = [&](const char* link) {
+        EXPECT_TRUE(FilesMatching(installDir, "*").empty());
+        RunUnix("rm -f \"" + UnixPath(installDir + link) + "\"");
+        RemoveTree(installDir);
+    };
+    onlyTheLinkIsLeft("\\Help");
+
+    ASSERT_EQ(RunProgram(setup, "/silent /nostart /path:" + installDir, RunLimit), 1);
+    RemoveTree(installDir + "\\Sounds");
+    PlantLink(installDir + "\\Sounds", others);
+    StartedProcess firstStage = StartProgram(installDir + "\\uninstall.exe", "");
+    HWND question = WaitForDialog(firstStage.id, 20000);
+    ASSERT_NE(question, nullptr);
+    ClickButton(question, IDOK);
+    EXPECT_EQ(WaitForExit(firstStage, RunLimit), 1);
+    EXPECT_TRUE(WaitForTheCopy(TempFolder()));
+    othersStay();
+    onlyTheLinkIsLeft("\\Sounds");
+}
+
+// What another account may plant in the temporary folder where the copy
+// used to run: a folder in place of its program, libraries and a "ping".
+// None of it is used, and the uninstall completes. (Beside the install
+// folder's program a planted version.dll would stop any program under Wine,
+// whose own user32 imports it; the distribution test holds the programs'
+// imports to the libraries Windows loads only from its own folder.)
+TEST(RoundTrip, NothingPlantedInTheTemporaryFolderIsUsed)
+{
+    const std::string root = FreshFolder("planted");
+    const std::string installDir = root + "\\vexlo";
+    const std::string temp = TempFolder();
+    ASSERT_EQ(RunProgram(DistFolder() + "\\setup.exe", "/silent /nostart /path:" + installDir, RunLimit), 1);
+    const std::string marker = root + "\\ping ran";
+    CreateDirectoryA((temp + "\\uninstall.exe").c_str(), nullptr);
+    for (const char* library : {"\\vexlo.dll", "\\version.dll"})
+        WriteWholeFile(temp + library, "MZ not a library");
+    WriteWholeFile(temp + "\\ping.bat", "@echo ran> \"" + marker + "\"\r\n");
+
+    EXPECT_EQ(RunProgram(installDir + "\\uninstall.exe", "/silent /msicodes", RunLimit), 0);
+    EXPECT_TRUE(WaitForTheCopy(temp));
+    EXPECT_FALSE(FileExists(marker));
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, EntryKey));
+    EXPECT_FALSE(FolderExists(installDir));
+    EXPECT_TRUE(FolderExists(temp + "\\uninstall.exe"));
+
+    RemoveDirectoryA((temp + "\\uninstall.exe").c_str());
+    for (const char* planted : {"\\vexlo.dll", "\\version.dll", "\\ping.bat"})
+        DeleteFileA((temp + planted).c_str());
+}
+
+// A folder of the user's own that the suite is installed into: install,
+// upgrade and uninstall leave every file of the user's where it was.
+TEST(RoundTrip, TheUsersFilesSurviveAFolderSharedWithTheSuite)
+{
+    const std::string shared = FreshFolder("shared") + "\\site";
+    CreateDirectoryA(shared.c_str(), nullptr);
+    for (const char* folder : {"\\images", "\\Recordings.wav.d"})
+        CreateDirectoryA((shared + folder).c_str(), nullptr);
+    // Names of earlier releases' files, and names the sorting looks for.
+    const std::vector<std::string> mine = {"index.htm",      "readme.txt",           "license.htm",
+                                           "faq.htm",        "setup.exe",            "images\\logo.png",
+                                           "voice.wav",      "lecture.midterm.docx", "Recordings.wav.d\\take.txt",
+                                           "notes.hlp",      "Manual.HLP",           "Vexlo_Lang.txt"};
+    for (const std::string& name : mine)
+        WriteWholeFile(shared + "\\" + name, "mine: " + name);
+    auto mineStay = [&] {
+        for (const std::string& name : mine)
+            EXPECT_EQ(ReadWholeFile(shared + "\\" + name), "mine: " + name);
+    };
+
+    ASSERT_EQ(RunProgram(DistFolder() + "\\setup.exe", "/silent /nostart /path:" + shared, RunLimit), 1);
+    mineStay();
+    EXPECT_TRUE(FileExists(shared + "\\Sounds\\gnoop.wav"));
+    // The tenth language's file, where the runtime library reads it.
+    WriteWholeFile(shared + "\\Languages\\Vexlo_Lang.txt", "mine");
+    ASSERT_EQ(RunProgram(DistFolder() + "\\setup.exe", "/silent /nostart /path:" + shared, RunLimit), 1);
+    mineStay();
+
+    EXPECT_EQ(RunProgram(shared + "\\uninstall.exe", "/silent", RunLimit), 1);
+    EXPECT_TRUE(WaitForTheCopy(TempFolder()));
+    mineStay();
+    EXPECT_EQ(ReadWholeFile(shared + "\\Languages\\Vexlo_Lang.txt"), "mine");
+    EXPECT_EQ(FilesMatching(shared + "\\Languages", "*").size(), 1u);
+    EXPECT_FALSE(FileExists(shared + "\\vxnorrik.exe"));
+    EXPECT_FALSE(FileExists(shared + "\\Vexlo Files.txt"));
+    EXPECT_FALSE(FolderExists(shared + "\\Sounds"));
+    EXPECT_FALSE(FolderExists(shared + "\\Help"));
+    RemoveTree(shared);
 }

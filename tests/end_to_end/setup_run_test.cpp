@@ -282,6 +282,19 @@ TEST_F(SetupRun, SilentInstallLeavesTheFilesSortedAndTheStartMenuGroup)
                                                               : "";
         expected[subfolder].push_back(name);
     }
+    // Beside them, setup's record of each of them where it lies.
+    std::vector<std::string> recorded;
+    for (const auto& [subfolder, names] : expected)
+        for (const std::string& name : names)
+            recorded.push_back(subfolder.empty() ? name : subfolder.substr(1) + "\\" + name);
+    std::string record = ReadWholeFile(folder + "\\Vexlo Files.txt");
+    EXPECT_TRUE(DeleteFileA((folder + "\\Vexlo Files.txt").c_str()));
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; (end = record.find("\r\n", at)) != std::string::npos; at = end + 2)
+        lines.push_back(record.substr(at, end - at));
+    std::sort(lines.begin(), lines.end());
+    std::sort(recorded.begin(), recorded.end());
+    EXPECT_EQ(lines, recorded);
     for (auto& [subfolder, names] : expected) {
         std::vector<std::string> found = FilesMatching(folder + subfolder, "*");
         std::sort(found.begin(), found.end());

@@ -153,7 +153,10 @@ void RemoveSubfolders(RemovalWalk& walk, const char* folder, const Installed& in
             walk.removeFolderWhole(path.c_str());
             return;
         }
-        if (KindOf(path.c_str()) != EntryKind::Folder || RemoveDirectoryA(path.c_str()))
+        EntryKind kind = KindOf(path.c_str());
+        if (kind == EntryKind::Link)
+            walk.removeLink(path.c_str());
+        if (kind != EntryKind::Folder || RemoveDirectoryA(path.c_str()))
             return;
         // Once what is scheduled in it has gone, so does the folder, unless
         // the user's own files keep it.
