@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/platform_recorder.h"
+#include "tests/support/registry_sandbox.h"
 #include "tests/support/test_files.h"
 #include "uninstall/removal/file_removal.h"
 
@@ -142,4 +143,38 @@ TEST_F(FileRemoval, AtADriveRootOnlyEmptySubfoldersGo)
     EXPECT_EQ(ReadWholeFile(root + "\\Help\\My Notes.txt"), "the user's");
     EXPECT_FALSE(FolderExists(root + "\\Sounds"));
     EXPECT_FALSE(FolderExists(root + "\\Languages"));
+}
+
+// The restart finishes only what is scheduled file by file, each folder after
+// what it holds, nested folders too.
+TEST_F(FileRemoval, ASilentRemovalSchedulesHeldFilesOfNestedFoldersBeforeTheirFolders)
+{
+    const char* const SessionManager = "System\\CurrentControlSet\\Control\\Session Manager";
+    HKEY key;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, SessionManager, 0, KEY_SET_VALUE, &key), ERROR_SUCCESS);
+    RegDeleteValueA(key, "PendingFileRenameOperations");
+    Install("Vexlo.dll");
+    CreateDirectoryA((installDir + "\\Help").c_str(), nullptr);
+    CreateDirectoryA((installDir + "\\Help\\notes").c_str(), nullptr);
+    const std::string held = installDir + "\\Help\\notes\\held.txt";
+    WriteWholeFile(held, "held");
+    HANDLE holder = CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+
+    Leftovers leftovers;
+    RemoveInstalledFilesSilently(installDir.c_str(), leftovers);
+    CloseHandle(holder);
+
+    EXPECT_EQ(leftovers.failed, 0);
+    std::string pending = ReadValue(HKEY_LOCAL_MACHINE, SessionManager, "PendingFileRenameOperations").bytes;
+    RegDeleteValueA(key, "PendingFileRenameOperations");
+    RegCloseKey(key);
+    size_t file = pending.find("\\Help\\notes\\held.txt");
+    size_t notes = pending.find("\\Help\\notes" + std::string(1, '\0'));
+    size_t help = pending.find("\\Help" + std::string(1, '\0'));
+    ASSERT_NE(file, std::string::npos) << pending;
+    ASSERT_NE(notes, std::string::npos);
+    ASSERT_NE(help, std::string::npos);
+    EXPECT_LT(file, notes);
+    EXPECT_LT(notes, help);
+    RemoveTree(installDir);
 }
