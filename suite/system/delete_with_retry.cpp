@@ -45,16 +45,8 @@ bool DeleteWithRetry(const char* path, IfMissing ifMissing, ShellNotice notice, 
 void DeleteFileWithRetry(const char* folder, const char* name)
 {
     PathBuffer path;
-    if (!JoinPath(path, folder, name))
+    if (!JoinThroughFolder(path, folder, name))
         return;
-    // Never through a link to a subfolder: it would lead the delete into
-    // whatever folder it names.
-    if (LastBackslash(name) >= 0) {
-        PathBuffer subfolder = path;
-        subfolder.truncate(static_cast<unsigned>(LastBackslash(path.c_str())));
-        if (KindOf(subfolder.c_str()) != EntryKind::Folder)
-            return;
-    }
     switch (KindOf(path.c_str())) {
     case EntryKind::Link:
         if (RemoveLinkItself(path.c_str()))

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "suite/text/fixed_string.h"
+#include "suite/text/path_text.h"
 
 // Calls visit(const WIN32_FIND_DATAA&) for every entry that FindFirstFileA
 // and FindNextFileA report for `pattern` ("C:\Folder\*.*"), "." and ".."
@@ -51,6 +52,20 @@ inline EntryKind KindOf(const WIN32_FIND_DATAA& found)
 inline bool RemoveLinkItself(const char* path)
 {
     return RemoveDirectoryA(path) || DeleteFileA(path);
+}
+
+// folder\name as `path`, where `name` may lead through one subfolder
+// ("Languages\x"): false when it does not fit, or when that subfolder is
+// missing or a link, which would lead a delete into whatever folder it names.
+inline bool JoinThroughFolder(PathBuffer& path, const char* folder, const char* name)
+{
+    if (!JoinPath(path, folder, name))
+        return false;
+    if (LastBackslash(name) < 0)
+        return true;
+    PathBuffer subfolder = path;
+    subfolder.truncate(static_cast<unsigned>(LastBackslash(path.c_str())));
+    return KindOf(subfolder.c_str()) == EntryKind::Folder;
 }
 
 // "." and "..", which every search of a folder reports.

@@ -45,15 +45,8 @@ void RemovalWalk::removeLink(const char* path)
 void RemovalWalk::deleteFromFolder(const char* folder, const char* name)
 {
     PathBuffer path;
-    if (!JoinPath(path, folder, name))
+    if (!JoinThroughFolder(path, folder, name))
         return;
-    if (LastBackslash(name) >= 0) {
-        PathBuffer through = path;
-        through.truncate(static_cast<unsigned>(LastBackslash(path.c_str())));
-        // Missing, or a link that would lead the delete elsewhere.
-        if (KindOf(through.c_str()) != EntryKind::Folder)
-            return;
-    }
     if (isOwn(path.c_str())) {
         LogLine("kept %s: this run works from it or logs to it", path.c_str());
         return;
