@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include "setup/state/distribution_check.h"
 #include "setup/state/distribution_folder.h"
 #include "setup/state/install_context.h"
 #include "suite/catalogue/component_table.h"
@@ -215,7 +216,8 @@ void ForEachSuiteFile(Visit visit)
     if (JoinPath(pattern, sourceFolder, "*.*"))
         ForEachEntry(pattern.c_str(), [&](const WIN32_FIND_DATAA& found) {
             const char* name = found.cFileName;
-            if (lstrcmpiA(name, "setup.exe") == 0 || (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            if (lstrcmpiA(name, "setup.exe") == 0 || lstrcmpiA(name, DistributionListName) == 0 ||
+                (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
                 return;
             PathBuffer source;
             bool fits = JoinPath(source, sourceFolder, name);
