@@ -169,7 +169,7 @@ public:
         const char* name = nullptr;
         if (!ParseListLine(text.c_str(), listed, name))
             return Report(missing_, DistributionListName);
-        ++entries;
+        ++entries_;
         PlainFile file(folder_, name);
         BYTE found[Sha256Size];
         if (!file.opened() || !digest_.sha256(file.handle(), found))
@@ -181,10 +181,10 @@ public:
     }
 
     bool canHash() const { return digest_.available(); }
-
-    int entries = 0;
+    int entries() const { return entries_; }
 
 private:
+    int entries_ = 0;
     const char* folder_;
     PathBuffer& missing_;
     FileDigest digest_;
@@ -235,9 +235,9 @@ bool ListedFilesMatch(const char* folder, PathBuffer& missing)
     }
     if (!check.line(text))
         return false;
-    if (check.entries == 0)
+    if (check.entries() == 0)
         return Report(missing, DistributionListName);
-    LogLine("%d files match the distribution's %s", check.entries, DistributionListName);
+    LogLine("%d files match the distribution's %s", check.entries(), DistributionListName);
     return true;
 }
 
