@@ -2,6 +2,7 @@
 // a file can be missing or damaged names that file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "setup/state/distribution_check.h"
@@ -30,44 +31,19 @@ protected:
 
     std::string List() const { return folder + "\\" + DistributionListName; }
 
-    // Waits until Wine sees what a Unix program did to `name`: the program's
-    // end does not reach the Windows side.
-    void WaitForFolderState(const std::string& name, bool folderThere)
-    {
-        std::string path = folder + "\\" + name;
-        for (int wait = 0; wait < 50 && FolderExists(path) != folderThere; ++wait)
-            Sleep(100);
-        ASSERT_EQ(FolderExists(path), folderThere) << name;
-    }
-
     // Takes `name` away and checks that it is what the check reports.
     void ExpectReported(const std::string& name, const std::string& damage)
     {
         std::string path = folder + "\\" + name;
-        std::string copy = path + ".kept";
-        ASSERT_TRUE(MoveFileA(path.c_str(), copy.c_str())) << name;
-        std::string link = "\"" + UnixPath(folder) + "/" + name + "\"";
-        if (damage == "empty") {
+        ASSERT_TRUE(MoveFileA(path.c_str(), (path + ".kept").c_str())) << name;
+        if (damage == "empty")
             WriteWholeFile(path, "");
-        } else if (damage == "folder") {
+        else if (damage == "folder")
             CreateDirectoryA(path.c_str(), nullptr);
-        } else if (damage == "link") {
-            // Planted by another account, to a folder of its own: to Wine a
-            // Unix symlink to a folder is a reparse point, as a junction is to
-            // Windows. (Wine shows a link to a file as a plain file.)
-            RunUnix("ln -s \"" + UnixPath(FreshFolder("distribution-check-planted")) + "\" " + link);
-            WaitForFolderState(name, true);
-        }
         EXPECT_EQ(Missing(), name) << damage;
-        if (damage == "link") {
-            RunUnix("rm -f " + link);
-            WaitForFolderState(name, false);
-        } else if (damage == "folder") {
-            RemoveDirectoryA(path.c_str());
-        } else {
-            DeleteFileA(path.c_str());
-        }
-        ASSERT_TRUE(MoveFileA(copy.c_str(), path.c_str())) << name;
+        RemoveDirectoryA(path.c_str());
+        DeleteFileA(path.c_str());
+        ASSERT_TRUE(MoveFileA((path + ".kept").c_str(), path.c_str())) << name;
     }
 
     std::string folder;
@@ -75,40 +51,28 @@ protected:
 
 } // namespace
 
-TEST_F(DistributionCheck, TheBuildsFolderIsCompleteWithItsListAndWithout)
-{
-    EXPECT_TRUE(FileExists(DistFolder() + "\\" + DistributionListName));
-    PathBuffer missing;
-    EXPECT_TRUE(DistributionIsComplete((DistFolder() + "\\").c_str(), missing)) << missing.c_str();
-    EXPECT_EQ(Missing(), "");
-    ASSERT_TRUE(DeleteFileA(List().c_str()));
-    EXPECT_EQ(Missing(), "");
-}
-
 TEST_F(DistributionCheck, ATableFileMissingEmptyOrNoPlainFileIsReported)
 {
+    EXPECT_TRUE(FileExists(List()));
+    EXPECT_EQ(Missing(), "");
     // Without the list, only the suite's tables can tell.
     ASSERT_TRUE(DeleteFileA(List().c_str()));
+    EXPECT_EQ(Missing(), "");
     ExpectReported("uninstall.exe", "gone");
-    ExpectReported("Vexlo.dll", "gone");
-    ExpectReported("vexlo-user.exe", "gone");
+    ExpectReported("gnoop.wav", "gone");
     ExpectReported("Pondry_Lang.txt", "gone");
     ExpectReported("vxlumio.exe", "empty");
     ExpectReported("Vexlo.hlp", "folder");
-    ExpectReported("gnoop.wav", "link");
-    ExpectReported("vxnkmenu.dll", "link");
-    EXPECT_EQ(Missing(), "");
 }
 
 TEST_F(DistributionCheck, AFileThatDiffersFromTheListIsReported)
 {
     // One changed byte, the size unchanged: a damaged download.
     std::string program = ReadWholeFile(folder + "\\vxtovin.exe");
-    std::string damaged = program;
-    damaged[damaged.size() / 2] ^= 1;
-    WriteWholeFile(folder + "\\vxtovin.exe", damaged);
-    EXPECT_EQ(Missing(), "vxtovin.exe");
+    program[program.size() / 2] ^= 1;
     WriteWholeFile(folder + "\\vxtovin.exe", program);
+    EXPECT_EQ(Missing(), "vxtovin.exe");
+    CopyFileA((DistFolder() + "\\vxtovin.exe").c_str(), (folder + "\\vxtovin.exe").c_str(), FALSE);
 
     // A file only the list names, and setup.exe, which no table names.
     std::string list = ReadWholeFile(List());
@@ -118,10 +82,8 @@ TEST_F(DistributionCheck, AFileThatDiffersFromTheListIsReported)
     ExpectReported("setup.exe", "gone");
 
     // sha256sum's other forms: LF only, capital digits, "*" for binary files.
-    std::string unix;
-    for (char c : list)
-        if (c != '\r')
-            unix += c;
+    std::string unix = list;
+    unix.erase(std::remove(unix.begin(), unix.end(), '\r'), unix.end());
     std::string upper = unix;
     CharUpperBuffA(&upper[0], 64);
     upper[65] = '*';

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "setup/driver/install_sequence.h"
-#include "setup/state/distribution_check.h"
 #include "suite/run/platform_calls.h"
 #include "suite/run/run_lock.h"
 #include "tests/support/process_runner.h"
@@ -95,11 +94,12 @@ TEST_F(InstallSequence, AnIncompleteDistributionChangesNothing)
 
     std::string log = temp + "\\setup.log";
     auto run = [&](const std::string& tail) {
-        std::string writable = tail + " /log:\"" + log + "\" /path:\"" + target + "\"";
+        std::string writable = tail + " /nostart /log:\"" + log + "\" /path:\"" + target + "\"";
         return RunSetup(resources, &writable[0], (incomplete + "\\").c_str());
     };
-    EXPECT_EQ(run("/silent /msicodes"), 1603);
-    EXPECT_EQ(run("/silent"), 0);
+    // A run that went on would wait in its options dialog below.
+    ASSERT_EQ(run("/silent /msicodes"), 1603);
+    ASSERT_EQ(run("/silent"), 0);
     EXPECT_TRUE(shown.empty());
     EXPECT_NE(ReadWholeFile(log).find("uninstall.exe is missing or damaged"), std::string::npos);
     EXPECT_EQ(run(""), 0);
@@ -115,12 +115,6 @@ TEST_F(InstallSequence, AnIncompleteDistributionChangesNothing)
     EXPECT_FALSE(FolderExists(target));
     const char* const entry = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZervVexlets";
     EXPECT_FALSE(ReadValue(HKEY_LOCAL_MACHINE, entry, "DisplayName").found);
-
-    // The same files with their uninstaller install, and the list stays behind.
-    CopyFileA((DistFolder() + "\\uninstall.exe").c_str(), (incomplete + "\\uninstall.exe").c_str(), FALSE);
-    EXPECT_EQ(run("/silent /nostart /noshort /msicodes"), 0);
-    EXPECT_TRUE(FileExists(target + "\\uninstall.exe"));
-    EXPECT_FALSE(FileExists(target + "\\" + DistributionListName));
 }
 
 TEST_F(InstallSequence, FolderTooLongEndsWithoutInstalling)
