@@ -15,6 +15,7 @@
 #include "setup/install/old_shortcuts.h"
 #include "setup/install/start_menu.h"
 #include "setup/registration/registry_settings.h"
+#include "setup/state/distribution_check.h"
 #include "setup/state/distribution_folder.h"
 #include "setup/state/install_context.h"
 #include "suite/catalogue/component_table.h"
@@ -37,6 +38,7 @@ constexpr ExitCodeRow<SetupExit> ExitCodes[] = {
     {SetupExit::FilesGivenUp, 2, InstallerCode::Failed},
     {SetupExit::AnotherRunInProgress, 3, InstallerCode::AnotherRunInProgress},
     {SetupExit::AnotherRunAnnounced, 0, InstallerCode::AnotherRunInProgress},
+    {SetupExit::DistributionIncomplete, 0, InstallerCode::Failed},
     {SetupExit::FolderRefused, 0, InstallerCode::FolderRefused},
     {SetupExit::FolderNotMade, 0, InstallerCode::Failed},
     {SetupExit::Cancelled, 0, InstallerCode::Cancelled},
@@ -90,6 +92,20 @@ SetupExit Install(HINSTANCE instance, const char* commandTail, const char* distr
             return SetupExit::AnotherRunInProgress;
         ShowMessage(VxTranslate(AnotherRunText, 0), MB_OK | MB_ICONERROR);
         return SetupExit::AnotherRunAnnounced;
+    }
+
+    // Checked before the tools close: a run that stops here has changed nothing.
+    PathBuffer missing;
+    if (!DistributionIsComplete(DistributionFolder.c_str(), missing)) {
+        LogLine("the distribution folder is incomplete: %s is missing or damaged", missing.c_str());
+        if (!silent) {
+            // wsprintfA never writes more than 1,024 bytes; the catalogue keeps one %s.
+            char text[1024];
+            wsprintfA(text, VxTranslate("The distribution folder is incomplete: %s is missing or damaged.", 0),
+                      missing.c_str());
+            ShowMessage(text, MB_OK | MB_ICONERROR);
+        }
+        return SetupExit::DistributionIncomplete;
     }
 
     if (HWND earlier = FindWindowA(nullptr, "Vexlo Setup"))

@@ -11,6 +11,7 @@ enum class SetupExit {
     FilesGivenUp,         // a silent run that could not copy every file or write every value of the user's
     AnotherRunInProgress, // a silent run that found setup or uninstall running
     AnotherRunAnnounced,  // an interactive one, which said so
+    DistributionIncomplete, // a file of the suite is missing from the distribution folder or damaged
     FolderRefused,        // "/path:" too long or breaking the install-folder rules
     FolderNotMade,        // a silent run could not make its folder
     Cancelled,            // the options dialog ended with Cancel

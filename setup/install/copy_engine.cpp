@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include "setup/state/distribution_check.h"
 #include "setup/state/distribution_folder.h"
 #include "setup/state/install_context.h"
 #include "suite/catalogue/component_table.h"
@@ -252,7 +253,7 @@ void ForEachSuiteFile(Visit visit)
             const char* name = found.cFileName;
             // A link in the distribution folder could lead to any file of the machine.
             if (lstrcmpiA(name, "setup.exe") == 0 || lstrcmpiA(name, InstallRecordFile) == 0 ||
-                KindOf(found) != EntryKind::File)
+                lstrcmpiA(name, DistributionListName) == 0 || KindOf(found) != EntryKind::File)
                 return;
             PathBuffer source;
             bool fits = JoinPath(source, sourceFolder, name);

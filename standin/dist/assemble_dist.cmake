@@ -1,6 +1,8 @@
 # Lays out the distribution folder: our two programs, the stand-in library, and
 # every file that the component table and the layout tool's sound events name.
 # Programs are copies of the stand-in tool; other files are small placeholders.
+# Last comes the list of the folder's files with their SHA-256, which setup
+# checks before it changes anything.
 
 set(component_files
     vxnorrik.exe Wendra.exe vxnknotify.exe vxnkmenu.dll Norrik.hlp Norrik_Lang.txt
@@ -50,3 +52,24 @@ endforeach()
 foreach(name IN LISTS sound_files)
     file(COPY_FILE ${SOUND} ${DEST}/${name} ONLY_IF_DIFFERENT)
 endforeach()
+
+# As sha256sum writes it, with CR LF for Windows' editors; rewritten only when
+# it changes, so that an unchanged build leaves the folder's dates alone.
+set(list_name Vexlo.sha256)
+file(GLOB names RELATIVE ${DEST} ${DEST}/*)
+list(SORT names)
+set(listing "")
+foreach(name IN LISTS names)
+    if(NOT IS_DIRECTORY ${DEST}/${name} AND NOT name STREQUAL list_name)
+        file(SHA256 ${DEST}/${name} digest)
+        string(APPEND listing "${digest}  ${name}\r\n")
+    endif()
+endforeach()
+if(EXISTS ${DEST}/${list_name})
+    file(READ ${DEST}/${list_name} old)
+else()
+    set(old "")
+endif()
+if(NOT old STREQUAL listing)
+    file(WRITE ${DEST}/${list_name} "${listing}")
+endif()

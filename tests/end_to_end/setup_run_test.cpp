@@ -9,6 +9,7 @@
 #include <string>
 
 #include "setup/dialogs/resource_ids.h"
+#include "setup/state/distribution_check.h"
 #include "tests/support/expected_registration.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/registry_sandbox.h"
@@ -273,8 +274,9 @@ TEST_F(SetupRun, SilentInstallLeavesTheFilesSortedAndTheStartMenuGroup)
     };
     std::map<std::string, std::vector<std::string>> expected;
     for (const std::string& name : FilesMatching(DistFolder(), "*")) {
-        // Each user's part goes only into an install for all users.
-        if (name == "setup.exe" || name == "vexlo-user.exe")
+        // Each user's part goes only into an install for all users; the
+        // distribution's list of its files goes nowhere.
+        if (name == "setup.exe" || name == "vexlo-user.exe" || name == DistributionListName)
             continue;
         const char* subfolder = endsWith(name, ".wav")        ? "\\Sounds"
                                 : endsWith(name, "_Lang.txt") ? "\\Languages"

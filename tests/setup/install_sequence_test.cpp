@@ -82,6 +82,41 @@ TEST_F(InstallSequence, SilentRunMakesTheFolderAndCompletes)
     EXPECT_TRUE(shown.empty());
 }
 
+TEST_F(InstallSequence, AnIncompleteDistributionChangesNothing)
+{
+    std::string incomplete = FreshFolder("sequence-dist");
+    for (const std::string& name : FilesMatching(DistFolder(), "*"))
+        if (name != "uninstall.exe")
+            CopyFileA((DistFolder() + "\\" + name).c_str(), (incomplete + "\\" + name).c_str(), FALSE);
+    ToolJournal journal(temp);
+    StartedProcess clock = StartProgram(DistFolder() + "\\vxglimmet.exe", "");
+    ASSERT_EQ(journal.starts(1).size(), 1u);
+
+    std::string log = temp + "\\setup.log";
+    auto run = [&](const std::string& tail) {
+        std::string writable = tail + " /nostart /log:\"" + log + "\" /path:\"" + target + "\"";
+        return RunSetup(resources, &writable[0], (incomplete + "\\").c_str());
+    };
+    // A run that went on would wait in its options dialog below.
+    ASSERT_EQ(run("/silent /msicodes"), 1603);
+    ASSERT_EQ(run("/silent"), 0);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_NE(ReadWholeFile(log).find("uninstall.exe is missing or damaged"), std::string::npos);
+    EXPECT_EQ(run(""), 0);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "The distribution folder is incomplete: uninstall.exe is missing or damaged.");
+    EXPECT_EQ(shown[0].caption, "Vexlo");
+    EXPECT_EQ(shown[0].style, static_cast<UINT>(MB_OK | MB_ICONERROR));
+
+    // Every run stopped before its first change: the tool still runs, no
+    // settings were saved, nothing was registered or made.
+    EXPECT_EQ(WaitForExit(clock, 0), -1);
+    EXPECT_EQ(BackupFiles(), 0u);
+    EXPECT_FALSE(FolderExists(target));
+    const char* const entry = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZervVexlets";
+    EXPECT_FALSE(ReadValue(HKEY_LOCAL_MACHINE, entry, "DisplayName").found);
+}
+
 TEST_F(InstallSequence, FolderTooLongEndsWithoutInstalling)
 {
     std::string tooLong = target + "\\" + std::string(MAX_PATH, 'x');

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "setup/registration/registry_settings.h"
+#include "setup/state/distribution_check.h"
 #include "setup/state/install_context.h"
 #include "suite/catalogue/component_table.h"
 #include "suite/catalogue/install_subfolders.h"
@@ -140,6 +141,8 @@ TEST(RemovalTables, EveryKeySetupWritesHasARemovalRow)
 TEST(RemovalTables, EveryFileSetupInstallsHasARemovalRow)
 {
     std::vector<std::string> installed = FilesMatching(DistFolder(), "*");
+    // The distribution's list of its files is checked, never installed.
+    installed.erase(std::remove(installed.begin(), installed.end(), DistributionListName), installed.end());
     FillComponentTable();
     for (const Component& component : ComponentTable) {
         FixedString<99> name;

@@ -1,0 +1,250 @@
+#include "setup/state/distribution_check.h"
+
+#include <windows.h>
+
+#include "setup/state/file_digest.h"
+#include "suite/catalogue/component_table.h"
+#include "suite/catalogue/install_subfolders.h"
+#include "suite/catalogue/removed_files.h"
+#include "suite/catalogue/suite_identity.h"
+#include "suite/run/run_log.h"
+#include "suite/text/path_text.h"
+
+namespace {
+
+// What every install needs beside the tools' files: the suite's help file and
+// each user's part of an install for all users. The sounds and the files the
+// uninstaller runs from come from their own tables.
+const char* const SuiteFiles[] = {Suite::HelpFile, Suite::UserProgram};
+
+constexpr unsigned HexDigits = Sha256Size * 2;
+// The digits, two separating characters and a name that fits beside a folder.
+using ListLine = FixedString<HexDigits + 2 + MAX_PATH - 1>;
+
+// A file of the folder itself, opened for reading without letting anyone
+// write to it meanwhile. Another account may write the distribution folder,
+// so a link there counts as missing (it could lead anywhere), and so do a
+// folder and a device under a file's name.
+class PlainFile {
+public:
+    PlainFile(const char* folder, const char* name)
+    {
+        PathBuffer path;
+        // No folder at all would make the names relative to the current drive's root.
+        if (!*folder || !JoinPath(path, folder, name))
+            return;
+        handle_ = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        BY_HANDLE_FILE_INFORMATION info;
+        if (handle_ == INVALID_HANDLE_VALUE || GetFileType(handle_) != FILE_TYPE_DISK ||
+            !GetFileInformationByHandle(handle_, &info) ||
+            (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
+            close();
+            return;
+        }
+        empty_ = info.nFileSizeHigh == 0 && info.nFileSizeLow == 0;
+    }
+    ~PlainFile() { close(); }
+    PlainFile(const PlainFile&) = delete;
+    PlainFile& operator=(const PlainFile&) = delete;
+
+    bool opened() const { return handle_ != INVALID_HANDLE_VALUE; }
+    bool empty() const { return empty_; }
+    HANDLE handle() const { return handle_; }
+
+private:
+    void close()
+    {
+        if (handle_ != INVALID_HANDLE_VALUE)
+            CloseHandle(handle_);
+        handle_ = INVALID_HANDLE_VALUE;
+    }
+
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+    bool empty_ = true;
+};
+
+bool Report(PathBuffer& missing, const char* name)
+{
+    if (!missing.assign(name))
+        missing.clear();
+    return false;
+}
+
+bool Present(const char* folder, const char* name, PathBuffer& missing)
+{
+    PlainFile file(folder, name);
+    return (file.opened() && !file.empty()) || Report(missing, name);
+}
+
+bool TablesFilesPresent(const char* folder, PathBuffer& missing)
+{
+    // Every tool, selected or not: the table is the suite, the selection comes later.
+    FillComponentTable();
+    for (const Component& component : ComponentTable) {
+        const char* cursor = component.files.c_str();
+        FixedString<99> name;
+        while (NextFileName(cursor, name))
+            if (!Present(folder, name.c_str(), missing))
+                return false;
+    }
+    // The uninstaller's first stage runs from these: without them the suite
+    // could not be removed.
+    for (const RemovedFile& row : RemovedFiles)
+        if (row.firstStage && !Present(folder, row.name, missing))
+            return false;
+    for (const char* name : SuiteFiles)
+        if (!Present(folder, name, missing))
+            return false;
+    for (const char* name : SuiteSounds)
+        if (!Present(folder, name, missing))
+            return false;
+    return true;
+}
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// A name of the flat folder and nothing else: a list that another account
+// edited must not lead the check out of it or onto a device.
+bool IsPlainName(const char* name)
+{
+    if (!*name)
+        return false;
+    const char* last = name;
+    for (const char* at = name; *at;) {
+        const char* next = CharNextA(at);
+        if (next == at + 1) {
+            unsigned char c = static_cast<unsigned char>(*at);
+            if (c < 0x20)
+                return false;
+            for (const char* refused = "\\/:*?\"<>|"; *refused; ++refused)
+                if (c == static_cast<unsigned char>(*refused))
+                    return false;
+        }
+        last = at;
+        at = next;
+    }
+    // Windows drops a trailing dot or blank, and ".." is the folder above.
+    return *last != '.' && *last != ' ';
+}
+
+// "<64 hex digits>  <name>", or " *" before the name as sha256sum writes it
+// for binary files; false for anything else.
+bool ParseListLine(const char* line, BYTE (&digest)[Sha256Size], const char*& name)
+{
+    for (unsigned i = 0; i < HexDigits; i += 2) {
+        int high = HexValue(line[i]);
+        int low = high < 0 ? -1 : HexValue(line[i + 1]);
+        if (low < 0)
+            return false;
+        digest[i / 2] = static_cast<BYTE>(high * 16 + low);
+    }
+    if (line[HexDigits] != ' ' || (line[HexDigits + 1] != ' ' && line[HexDigits + 1] != '*'))
+        return false;
+    name = line + HexDigits + 2;
+    return IsPlainName(name);
+}
+
+class ListCheck {
+public:
+    ListCheck(const char* folder, PathBuffer& missing) : folder_(folder), missing_(missing) {}
+
+    // False once a line is malformed or its file is missing or differs.
+    bool line(ListLine& text)
+    {
+        if (text.length() && text[text.length() - 1] == '\r')
+            text.truncate(text.length() - 1);
+        if (text.empty())
+            return true;
+        BYTE listed[Sha256Size];
+        const char* name = nullptr;
+        if (!ParseListLine(text.c_str(), listed, name))
+            return Report(missing_, DistributionListName);
+        ++entries_;
+        PlainFile file(folder_, name);
+        BYTE found[Sha256Size];
+        if (!file.opened() || !digest_.sha256(file.handle(), found))
+            return Report(missing_, name);
+        for (int i = 0; i < Sha256Size; ++i)
+            if (found[i] != listed[i])
+                return Report(missing_, name);
+        return true;
+    }
+
+    bool canHash() const { return digest_.available(); }
+    int entries() const { return entries_; }
+
+private:
+    int entries_ = 0;
+    const char* folder_;
+    PathBuffer& missing_;
+    FileDigest digest_;
+};
+
+bool ListedFilesMatch(const char* folder, PathBuffer& missing)
+{
+    // The list is there when the folder has an entry of its name, whatever it
+    // is; only a plain file of it counts as a list.
+    PathBuffer path;
+    WIN32_FIND_DATAA found;
+    if (!JoinPath(path, folder, DistributionListName))
+        return Report(missing, DistributionListName);
+    HANDLE search = FindFirstFileA(path.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        LogLine("the distribution folder has no %s: its files are checked by name only", DistributionListName);
+        return true;
+    }
+    FindClose(search);
+
+    PlainFile list(folder, DistributionListName);
+    if (!list.opened() || list.empty())
+        return Report(missing, DistributionListName);
+    ListCheck check(folder, missing);
+    if (!check.canHash()) {
+        LogLine("Windows offers no SHA-256 here: the files of %s are checked by name only", DistributionListName);
+        return true;
+    }
+
+    // Read a chunk at a time: the list's size is whatever the folder holds.
+    char chunk[4096];
+    ListLine text;
+    DWORD read = 0;
+    for (;;) {
+        if (!ReadFile(list.handle(), chunk, sizeof chunk, &read, nullptr))
+            return Report(missing, DistributionListName);
+        if (read == 0)
+            break;
+        for (DWORD i = 0; i < read; ++i) {
+            if (chunk[i] == '\n') {
+                if (!check.line(text))
+                    return false;
+                text.clear();
+            } else if (chunk[i] == 0 || !text.append(chunk[i])) {
+                return Report(missing, DistributionListName);
+            }
+        }
+    }
+    if (!check.line(text))
+        return false;
+    if (check.entries() == 0)
+        return Report(missing, DistributionListName);
+    LogLine("%d files match the distribution's %s", check.entries(), DistributionListName);
+    return true;
+}
+
+} // namespace
+
+bool DistributionIsComplete(const char* folder, PathBuffer& missing)
+{
+    missing.clear();
+    return TablesFilesPresent(folder, missing) && ListedFilesMatch(folder, missing);
+}

@@ -1,0 +1,49 @@
+#include "setup/state/file_digest.h"
+
+#include <wincrypt.h>
+
+namespace {
+
+// A distribution's programs run to megabytes; a fixed chunk keeps the memory
+// the same for any size.
+constexpr DWORD ChunkSize = 64 * 1024;
+BYTE Chunk[ChunkSize];
+
+} // namespace
+
+FileDigest::FileDigest()
+{
+    if (!CryptAcquireContextA(&provider_, nullptr, nullptr, PROV_RSA_AES, CRYPT_VERIFYCONTEXT))
+        provider_ = 0;
+}
+
+FileDigest::~FileDigest()
+{
+    if (provider_)
+        CryptReleaseContext(provider_, 0);
+}
+
+bool FileDigest::sha256(HANDLE file, BYTE (&digest)[Sha256Size]) const
+{
+    HCRYPTHASH hash;
+    if (!provider_ || !CryptCreateHash(provider_, CALG_SHA_256, 0, 0, &hash))
+        return false;
+    bool hashed = true;
+    for (;;) {
+        DWORD read = 0;
+        if (!ReadFile(file, Chunk, ChunkSize, &read, nullptr)) {
+            hashed = false;
+            break;
+        }
+        if (read == 0)
+            break;
+        if (!CryptHashData(hash, Chunk, read, 0)) {
+            hashed = false;
+            break;
+        }
+    }
+    DWORD size = Sha256Size;
+    hashed = hashed && CryptGetHashParam(hash, HP_HASHVAL, digest, &size, 0) && size == Sha256Size;
+    CryptDestroyHash(hash);
+    return hashed;
+}

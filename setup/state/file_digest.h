@@ -1,0 +1,26 @@
+// SHA-256 of a file's content, through the CryptoAPI of advapi32: it is one of
+// Windows' known DLLs, so no planted library can stand in for it.
+#pragma once
+
+#include <windows.h>
+#include <wincrypt.h>
+
+constexpr int Sha256Size = 32;
+
+class FileDigest {
+public:
+    FileDigest();
+    ~FileDigest();
+    FileDigest(const FileDigest&) = delete;
+    FileDigest& operator=(const FileDigest&) = delete;
+
+    // False where Windows offers no SHA-256 provider.
+    bool available() const { return provider_ != 0; }
+
+    // Reads `file` from its current position to its end in fixed chunks;
+    // false when it cannot be read or hashed.
+    bool sha256(HANDLE file, BYTE (&digest)[Sha256Size]) const;
+
+private:
+    HCRYPTPROV provider_ = 0;
+};
