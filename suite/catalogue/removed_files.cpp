@@ -33,7 +33,8 @@ const RemovedFile RemovedFiles[] = {
     {InstallSubfolder::Help, RemovedAs::Subfolder},
 
     {"uninstall.exe", RemovedAs::Uninstaller, true},
-    // Setup's record goes last: an uninstall cut off before still finds it.
-    {InstallRecordFile, RemovedAs::Uninstaller, true},
+    // Setup's record goes last, after what the first stage runs from: an
+    // uninstall cut off before still finds it.
+    {InstallRecordFile, RemovedAs::Uninstaller},
 };
 static_assert(sizeof(RemovedFiles) / sizeof(RemovedFiles[0]) == RemovedFileCount, "removed files");

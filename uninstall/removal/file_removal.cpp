@@ -251,7 +251,7 @@ void RemoveFirstStageFiles(const char* installDir, Leftovers& leftovers)
     const RemovedAs steps[] = {RemovedAs::Uninstaller, RemovedAs::HeldLibrary};
     for (RemovedAs step : steps)
         ForEachRemoved(step, [&](const RemovedFile& file) {
-            if (file.firstStage && installed.removes(file.name) && lstrcmpiA(file.name, InstallRecordFile) != 0)
+            if (file.firstStage && installed.removes(file.name))
                 walk.deleteFromFolder(installDir, file.name);
         });
     walk.deleteFromFolder(installDir, InstallRecordFile);
