@@ -174,6 +174,9 @@ bool MakeSubfolder(const PathBuffer& prefix, const SortedSubfolder& subfolder, P
 {
     if (!JoinPath(folder, prefix.c_str(), subfolder.name))
         return false;
+    // A link by the subfolder's name goes as itself; should it stay, it is in the way.
+    if (KindOf(folder.c_str()) == EntryKind::Link)
+        RemoveLink(folder.c_str());
     if (CreateDirectoryA(folder.c_str(), nullptr))
         Platform.changeNotify(SHCNE_MKDIR, SHCNF_PATHA, folder.c_str(), nullptr);
     else if (KindOf(folder.c_str()) != EntryKind::Folder) {

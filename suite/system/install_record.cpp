@@ -5,6 +5,8 @@
 #include "suite/catalogue/install_subfolders.h"
 #include "suite/run/run_log.h"
 #include "suite/system/folder_walk.h"
+#include "suite/system/folders_of_others.h"
+#include "suite/system/install_path.h"
 
 namespace {
 
@@ -26,9 +28,13 @@ bool IsForbidden(unsigned char c)
     return false;
 }
 
+// Windows drops a trailing blank or dot, and answers to a short name with a
+// "~": such a line would name another of the suite's files than it spells.
 bool IsUsableName(const char* name)
 {
-    return *name && !IsDotEntry(name) && lstrcmpiA(name, InstallRecordFile) != 0;
+    int length = lstrlenA(name);
+    return length > 0 && name[length - 1] != '.' && name[length - 1] != ' ' && !TextContains(name, "~") &&
+           lstrcmpiA(name, InstallRecordFile) != 0;
 }
 
 } // namespace
@@ -81,8 +87,10 @@ bool InstallRecord::read(const char* folder)
     PathBuffer path;
     if (!JoinPath(path, folder, InstallRecordFile) || KindOf(path.c_str()) != EntryKind::File)
         return false;
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    // Whoever else has it open: an unreadable record would send both programs
+    // back to the suite's lists.
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     char text[decltype(text_)::capacity + 1];
@@ -134,6 +142,11 @@ bool InstallRecord::write(const char* folder) const
 bool HoldsSuiteInstall(const char* folder)
 {
     PathBuffer path;
-    return (JoinPath(path, folder, InstallRecordFile) && KindOf(path.c_str()) == EntryKind::File) ||
-           (JoinPath(path, folder, "Vexlo.dll") && KindOf(path.c_str()) == EntryKind::File);
+    if (JoinPath(path, folder, InstallRecordFile) && KindOf(path.c_str()) == EntryKind::File)
+        return true;
+    // A Vexlo.dll alone may be an unpacked distribution or a copy of the
+    // user's: only the folder the suite was installed in is its install.
+    PathBuffer installed;
+    return JoinPath(path, folder, "Vexlo.dll") && KindOf(path.c_str()) == EntryKind::File &&
+           ReadInstallPath(installed) && IsSameFolder(installed.c_str(), folder);
 }

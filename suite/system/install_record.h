@@ -38,7 +38,8 @@ private:
 bool IsRecordableEntry(const char* entry);
 
 // Whether `folder` holds an install of the suite: its record, or, from a
-// release before the record, the suite's runtime library.
+// release before the record, the suite's runtime library in the folder
+// "InstallPath" names.
 bool HoldsSuiteInstall(const char* folder);
 
 template <typename Visit>

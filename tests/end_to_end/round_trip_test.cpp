@@ -50,20 +50,6 @@ std::string SpecialFolder(int csidl)
     return path;
 }
 
-bool WaitUntilGone(const std::vector<std::string>& paths, DWORD timeoutMs)
-{
-    for (DWORD waited = 0;; waited += 200) {
-        bool any = false;
-        for (const std::string& path : paths)
-            any = any || FileExists(path);
-        if (!any)
-            return true;
-        if (waited >= timeoutMs)
-            return false;
-        Sleep(200);
-    }
-}
-
 // The uninstaller's copy has ended once its batch file has removed the folder
 // the copy ran in, with the copy and itself.
 bool WaitForTheCopy(const std::string& temp)
@@ -585,9 +571,12 @@ TEST(RoundTrip, NoLinkInTheInstallFolderIsFollowed)
         EXPECT_TRUE(FilesMatching(others, "*.hlp").empty());
     };
 
+    // Windows removes the link and sorts into a folder of setup's own; Wine
+    // cannot remove it, and the run fails rather than sort into it.
     CreateDirectoryA(installDir.c_str(), nullptr);
     PlantLink(installDir + "\\Help", others);
-    EXPECT_EQ(RunProgram(setup, "/silent /nostart /msicodes /path:" + installDir, RunLimit), 1603);
+    int installed = RunProgram(setup, "/silent /nostart /msicodes /path:" + installDir, RunLimit);
+    EXPECT_TRUE(installed == 0 || installed == 1603) << installed;
     othersStay();
     RunUnix("rm \"" + UnixPath(installDir + "\\Help") + "\"");
 

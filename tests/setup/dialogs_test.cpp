@@ -345,7 +345,7 @@ TEST_F(Dialogs, AFolderOfOthersFilesIsTakenOnlyWhenTheUserSaysSo)
     EXPECT_EQ(platform.messages[0].style, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
 
     // A folder the suite was installed in before is no one else's.
-    WriteWholeFile(shared + "\\Vexlo.dll", "");
+    WriteWholeFile(shared + "\\Vexlo Files.txt", "Vexlo.dll\r\n");
     RunOptions([&](HWND dialog) {
         SetControlText(dialog, IDC_FOLDER_BOX, shared);
         SendCommand(dialog, IDOK);

@@ -67,6 +67,9 @@ const char* WhyNotOurs(const char* folder)
     DWORD attributes = GetFileAttributesA(folder);
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
         return "cannot be found or reached";
+    // Whatever it leads to is not the folder setup made.
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        return "is a link";
     PathBuffer file;
     if ((JoinPath(file, folder, "Vexlo.dll") && IsFile(file.c_str())) ||
         (JoinPath(file, folder, "uninstall.exe") && IsFile(file.c_str()) && IsOurProgram(file.c_str())))
