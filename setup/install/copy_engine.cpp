@@ -256,7 +256,8 @@ void ForEachSuiteFile(Visit visit)
             const char* name = found.cFileName;
             // A link in the distribution folder could lead to any file of the machine.
             if (lstrcmpiA(name, "setup.exe") == 0 || lstrcmpiA(name, InstallRecordFile) == 0 ||
-                lstrcmpiA(name, DistributionListName) == 0 || KindOf(found) != EntryKind::File)
+                lstrcmpiA(name, DistributionListName) == 0 || KindOf(found) != EntryKind::File ||
+                !DistributionOffers(sourceFolder, name))
                 return;
             PathBuffer source;
             bool fits = JoinPath(source, sourceFolder, name);

@@ -190,20 +190,55 @@ private:
     FileDigest digest_;
 };
 
-bool ListedFilesMatch(const char* folder, PathBuffer& missing)
+enum class ListRead { Whole, Stopped, Unreadable };
+
+// Each line of the list, CR LF or LF, to `line` (false stops the reading); a
+// chunk at a time, as the list's size is whatever the folder holds.
+template <typename Line>
+ListRead ReadListLines(HANDLE list, Line line)
 {
-    // The list is there when the folder has an entry of its name, whatever it
-    // is; only a plain file of it counts as a list.
+    char chunk[4096];
+    ListLine text;
+    DWORD read = 0;
+    for (;;) {
+        if (!ReadFile(list, chunk, sizeof chunk, &read, nullptr))
+            return ListRead::Unreadable;
+        if (read == 0)
+            break;
+        for (DWORD i = 0; i < read; ++i) {
+            if (chunk[i] == '\n') {
+                if (!line(text))
+                    return ListRead::Stopped;
+                text.clear();
+            } else if (chunk[i] == 0 || !text.append(chunk[i])) {
+                return ListRead::Unreadable;
+            }
+        }
+    }
+    return line(text) ? ListRead::Whole : ListRead::Stopped;
+}
+
+// The list is there when the folder has an entry of its name, whatever it
+// is; only a plain file of it counts as a list.
+bool HasList(const char* folder)
+{
     PathBuffer path;
     WIN32_FIND_DATAA found;
     if (!JoinPath(path, folder, DistributionListName))
-        return Report(missing, DistributionListName);
+        return true;
     HANDLE search = FindFirstFileA(path.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) {
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    FindClose(search);
+    return true;
+}
+
+bool ListedFilesMatch(const char* folder, PathBuffer& missing)
+{
+    if (!HasList(folder)) {
         LogLine("the distribution folder has no %s: its files are checked by name only", DistributionListName);
         return true;
     }
-    FindClose(search);
 
     PlainFile list(folder, DistributionListName);
     if (!list.opened() || list.empty())
@@ -214,26 +249,9 @@ bool ListedFilesMatch(const char* folder, PathBuffer& missing)
         return true;
     }
 
-    // Read a chunk at a time: the list's size is whatever the folder holds.
-    char chunk[4096];
-    ListLine text;
-    DWORD read = 0;
-    for (;;) {
-        if (!ReadFile(list.handle(), chunk, sizeof chunk, &read, nullptr))
-            return Report(missing, DistributionListName);
-        if (read == 0)
-            break;
-        for (DWORD i = 0; i < read; ++i) {
-            if (chunk[i] == '\n') {
-                if (!check.line(text))
-                    return false;
-                text.clear();
-            } else if (chunk[i] == 0 || !text.append(chunk[i])) {
-                return Report(missing, DistributionListName);
-            }
-        }
-    }
-    if (!check.line(text))
+    if (ReadListLines(list.handle(), [&](ListLine& text) { return check.line(text); }) == ListRead::Unreadable)
+        return Report(missing, DistributionListName);
+    if (!missing.empty())
         return false;
     if (check.entries() == 0)
         return Report(missing, DistributionListName);
@@ -247,4 +265,22 @@ bool DistributionIsComplete(const char* folder, PathBuffer& missing)
 {
     missing.clear();
     return TablesFilesPresent(folder, missing) && ListedFilesMatch(folder, missing);
+}
+
+bool DistributionOffers(const char* folder, const char* name)
+{
+    if (!HasList(folder))
+        return true;
+    PlainFile list(folder, DistributionListName);
+    bool listed = false;
+    if (list.opened())
+        ReadListLines(list.handle(), [&](ListLine& text) {
+            if (text.length() && text[text.length() - 1] == '\r')
+                text.truncate(text.length() - 1);
+            BYTE digest[Sha256Size];
+            const char* listedName = nullptr;
+            listed = ParseListLine(text.c_str(), digest, listedName) && lstrcmpiA(listedName, name) == 0;
+            return !listed;
+        });
+    return listed;
 }

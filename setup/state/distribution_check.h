@@ -15,3 +15,8 @@ inline constexpr const char* DistributionListName = "Vexlo.sha256";
 // the list names with that content. Otherwise false, with `missing` naming
 // the first file missing or damaged (the list itself when it cannot be read).
 bool DistributionIsComplete(const char* folder, PathBuffer& missing);
+
+// Whether setup may install the distribution's file `name`: any file of a
+// folder without the list, else only one the list names. A file someone
+// dropped beside the suite's is not the suite's, whatever it is called.
+bool DistributionOffers(const char* folder, const char* name);

@@ -134,6 +134,16 @@ TEST_F(CopyEngine, CopiesSortsAndRemovesWhatTheSelectionLeftOut)
     EXPECT_TRUE(platform.messages.empty());
 }
 
+// A file dropped into the distribution folder beside the suite's is not installed.
+TEST_F(CopyEngine, WithItsListOnlyTheFilesTheDistributionNamesAreInstalled)
+{
+    Source("vxnorrik.exe");
+    Source("version.dll");
+    Source("Vexlo.sha256", std::string(64, '0') + "  vxnorrik.exe\r\n");
+    EXPECT_EQ(Copy(), 0);
+    EXPECT_EQ(Sorted(FilesMatching(installDir, "*")), (std::vector<std::string>{"Vexlo Files.txt", "vxnorrik.exe"}));
+}
+
 TEST_F(CopyEngine, HeldProgramIsRetriedThenTheUserIsAskedAndCancelGivesItUp)
 {
     Source("vxscrivo.exe");
