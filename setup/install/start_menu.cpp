@@ -9,8 +9,8 @@
 #include "suite/catalogue/waits.h"
 #include "suite/run/platform_calls.h"
 #include "suite/system/install_path.h"
-#include "suite/system/registry_text.h"
 #include "suite/system/shell_folders.h"
+#include "suite/system/spellable_folder.h"
 #include "suite/text/fixed_string.h"
 #include "suite/text/path_text.h"
 #include "suite/vexlo.h"
@@ -94,10 +94,15 @@ bool GroupFolder(bool forAllUsers, PathBuffer& group)
 {
     if (forAllUsers)
         return SpecialFolderPath(CSIDL_COMMON_STARTMENU, Suite::ProductName, group);
+    // Read as Explorer wrote it, in UTF-16: a profile whose name the code page
+    // cannot spell is reached by its short name, never by a look-alike.
+    wchar_t recorded[MAX_PATH] = {};
+    DWORD size = sizeof(recorded) - sizeof(wchar_t);
+    DWORD type = REG_NONE;
     PathBuffer startMenu;
-    return ReadRegistryText(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
-                            "Start Menu", startMenu) == RegistryText::Read &&
-           JoinPath(group, startMenu.c_str(), Suite::ProductName);
+    return RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
+                        L"Start Menu", RRF_RT_REG_SZ | RRF_NOEXPAND, &type, recorded, &size) == ERROR_SUCCESS &&
+           SpellableFolder(recorded, startMenu) && JoinPath(group, startMenu.c_str(), Suite::ProductName);
 }
 
 } // namespace
