@@ -14,6 +14,7 @@
 #include "suite/run/run_log.h"
 #include "suite/run/running_tools.h"
 #include "suite/system/delete_with_retry.h"
+#include "suite/system/folder_pin.h"
 #include "suite/system/folder_walk.h"
 #include "suite/system/install_record.h"
 #include "suite/text/path_text.h"
@@ -222,11 +223,13 @@ void RemoveDeselectedFiles(const PathBuffer& prefix)
 {
     PathBuffer languages;
     PathBuffer help;
-    // Never through a link: it would lead the deletes into another folder.
-    bool haveLanguages = JoinPath(languages, prefix.c_str(), InstallSubfolder::Languages) &&
-                         KindOf(languages.c_str()) == EntryKind::Folder;
-    bool haveHelp =
-        JoinPath(help, prefix.c_str(), InstallSubfolder::Help) && KindOf(help.c_str()) == EntryKind::Folder;
+    // Never through a link, nor through a folder swapped for one meanwhile:
+    // it would lead the deletes into another folder.
+    FolderPin languagesPin;
+    FolderPin helpPin;
+    bool haveLanguages =
+        JoinPath(languages, prefix.c_str(), InstallSubfolder::Languages) && languagesPin.hold(languages.c_str());
+    bool haveHelp = JoinPath(help, prefix.c_str(), InstallSubfolder::Help) && helpPin.hold(help.c_str());
     for (const Component& component : ComponentTable) {
         if (component.selected)
             continue;
@@ -273,6 +276,11 @@ CopyResult CopySuiteFiles(const PathBuffer& installDir, const InstallRecord& ear
     if (!prefix.assign(installDir.c_str()) || !AppendBackslashIfMissing(prefix))
         return {};
 
+    // Held from the first copy to the record: renamed away meanwhile and a
+    // link put in its place, it would have the suite's files land elsewhere.
+    FolderPin folder;
+    if (!folder.hold(installDir.c_str()))
+        LogLine("could not hold %s against being renamed meanwhile", installDir.c_str());
     CopyWalk walk;
     ForEachSuiteFile([&](const WIN32_FIND_DATAA& found, PathBuffer& source, bool fits) {
         const char* name = found.cFileName;
@@ -298,14 +306,15 @@ CopyResult CopySuiteFiles(const PathBuffer& installDir, const InstallRecord& ear
         VxRestoreExplorer();
 
     for (const SortedSubfolder& subfolder : SortedSubfolders) {
-        PathBuffer folder;
-        if (!MakeSubfolder(prefix, subfolder, folder)) {
+        PathBuffer path;
+        FolderPin pin;
+        if (!MakeSubfolder(prefix, subfolder, path) || !pin.hold(path.c_str())) {
             ++walk.result.givenUp;
             continue;
         }
         ForEachSuiteFile([&](const WIN32_FIND_DATAA& found, PathBuffer&, bool) {
             if (SubfolderOf(found.cFileName) == &subfolder)
-                SortFile(prefix, folder, found.cFileName, walk.result);
+                SortFile(prefix, path, found.cFileName, walk.result);
         });
     }
     RemoveDeselectedFiles(prefix);

@@ -6,6 +6,7 @@
 #include "suite/catalogue/install_subfolders.h"
 #include "suite/catalogue/suite_identity.h"
 #include "suite/system/delete_with_retry.h"
+#include "suite/system/folder_pin.h"
 #include "suite/system/folder_walk.h"
 #include "suite/system/install_record.h"
 #include "suite/text/path_text.h"
@@ -28,6 +29,9 @@ bool IndexOfRecordedHelp(PathBuffer& index, const InstallRecord* recorded)
 void RemoveObsoleteFiles(const char* installDir, const InstallRecord* recorded)
 {
     auto ours = [&](const char* entry) { return !recorded || recorded->has(entry); };
+    // Held against being renamed and replaced by a link while its files go.
+    FolderPin folder;
+    folder.hold(installDir);
     for (const char* entry : ObsoleteFiles) {
         FixedString<MAX_PATH> homepage;
         if (!entry) {
@@ -51,7 +55,8 @@ void RemoveObsoleteFiles(const char* installDir, const InstallRecord* recorded)
     // WinHelp rebuilds its indexes; stale ones would point into old help files.
     PathBuffer pattern;
     PathBuffer help;
-    if (!JoinPath(help, installDir, InstallSubfolder::Help) || KindOf(help.c_str()) != EntryKind::Folder ||
+    FolderPin helpPin;
+    if (!JoinPath(help, installDir, InstallSubfolder::Help) || !helpPin.hold(help.c_str()) ||
         !JoinPath(pattern, help.c_str(), "*.gid"))
         return;
     // The search also finds "X.Gid"; only the two usual spellings go.

@@ -9,6 +9,7 @@
 #include "suite/run/platform_calls.h"
 #include "suite/run/run_log.h"
 #include "suite/system/delete_with_retry.h"
+#include "suite/system/folder_pin.h"
 #include "suite/system/folder_walk.h"
 #include "suite/system/install_record.h"
 #include "suite/system/pending_operations.h"
@@ -208,9 +209,22 @@ void RemoveInstallFolder(RemovalWalk& walk, const char* installDir)
 // first stage runs from.
 void RemoveSuiteFilesAndFolders(RemovalWalk& walk, const char* installDir, const Installed& installed)
 {
-    RemoveSuiteFiles(walk, installDir, installed);
-    RemoveSounds(walk, installDir, installed);
-    RemoveLibraries(walk, installDir, installed);
+    // Held while the deletes go through their paths, the subfolders let go
+    // of before they go themselves.
+    FolderPin folder;
+    if (!folder.hold(installDir))
+        LogLine("could not hold %s against being renamed meanwhile", installDir);
+    {
+        FolderPin subfolders[sizeof(InstallSubfolder::All) / sizeof(InstallSubfolder::All[0])];
+        for (size_t i = 0; i < sizeof(subfolders) / sizeof(subfolders[0]); ++i) {
+            PathBuffer path;
+            if (JoinPath(path, installDir, InstallSubfolder::All[i]))
+                subfolders[i].hold(path.c_str());
+        }
+        RemoveSuiteFiles(walk, installDir, installed);
+        RemoveSounds(walk, installDir, installed);
+        RemoveLibraries(walk, installDir, installed);
+    }
     RemoveSubfolders(walk, installDir, installed);
 }
 
@@ -225,10 +239,14 @@ void RemoveInstalledFiles(const char* installDir)
     Installed installed;
     installed.read(installDir);
     RemoveSuiteFilesAndFolders(walk, installDir, installed);
-    ForEachRemoved(RemovedAs::Uninstaller, [&](const RemovedFile& file) {
-        if (installed.removes(file.name))
-            walk.deleteFromFolder(installDir, file.name);
-    });
+    {
+        FolderPin folder;
+        folder.hold(installDir);
+        ForEachRemoved(RemovedAs::Uninstaller, [&](const RemovedFile& file) {
+            if (installed.removes(file.name))
+                walk.deleteFromFolder(installDir, file.name);
+        });
+    }
     RemoveInstallFolder(walk, installDir);
 }
 
@@ -247,13 +265,17 @@ void RemoveFirstStageFiles(const char* installDir, Leftovers& leftovers)
     RemovalWalk walk(RemovalMode::Silent, leftovers);
     Installed installed;
     installed.read(installDir);
-    // The program before the library it loaded, and the record last.
-    const RemovedAs steps[] = {RemovedAs::Uninstaller, RemovedAs::HeldLibrary};
-    for (RemovedAs step : steps)
-        ForEachRemoved(step, [&](const RemovedFile& file) {
-            if (file.firstStage && installed.removes(file.name))
-                walk.deleteFromFolder(installDir, file.name);
-        });
-    walk.deleteFromFolder(installDir, InstallRecordFile);
+    {
+        FolderPin folder;
+        folder.hold(installDir);
+        // The program before the library it loaded, and the record last.
+        const RemovedAs steps[] = {RemovedAs::Uninstaller, RemovedAs::HeldLibrary};
+        for (RemovedAs step : steps)
+            ForEachRemoved(step, [&](const RemovedFile& file) {
+                if (file.firstStage && installed.removes(file.name))
+                    walk.deleteFromFolder(installDir, file.name);
+            });
+        walk.deleteFromFolder(installDir, InstallRecordFile);
+    }
     RemoveInstallFolder(walk, installDir);
 }

@@ -4,6 +4,7 @@
 
 #include "suite/run/run_log.h"
 #include "suite/system/delete_with_retry.h"
+#include "suite/system/folder_pin.h"
 #include "suite/system/folder_walk.h"
 #include "suite/text/fixed_string.h"
 #include "suite/text/path_text.h"
@@ -97,16 +98,18 @@ void RemovalWalk::removeFolderWhole(const char* folder)
         removeLink(folder);
         return;
     }
-    if (KindOf(folder) != EntryKind::Folder)
-        return;
+    // Held while it is emptied: renamed away meanwhile and a link put in its
+    // place, it would have the walk empty another folder.
+    FolderPin pin;
     PathBuffer pattern;
-    if (!JoinPath(pattern, folder, "*.*"))
+    if (!pin.hold(folder) || !JoinPath(pattern, folder, "*.*"))
         return;
     ForEachEntry(pattern.c_str(), [&](const WIN32_FIND_DATAA& found) {
         PathBuffer path;
         if (!IsDotEntry(found.cFileName) && JoinPath(path, folder, found.cFileName))
             removeEntry(path.c_str(), false);
     });
+    pin.release();
     if (isOwn(folder)) {
         LogLine("kept %s: it holds what this run works from or logs to", folder);
         return;
