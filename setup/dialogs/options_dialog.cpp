@@ -1,6 +1,7 @@
 #include "setup/dialogs/options_dialog.h"
 
 #include "setup/dialogs/selection_dialog.h"
+#include "setup/install/copy_engine.h"
 #include "setup/state/folder_rules.h"
 #include "setup/state/install_context.h"
 #include "suite/catalogue/suite_identity.h"
@@ -171,10 +172,15 @@ void Confirm(HWND dialog)
         ShowMessage(VxTranslate(FolderFaultText(fault), 0), MB_OK | MB_ICONERROR);
     else if (!MayInstallAmongOthers(InstallContext.installDir.c_str()))
         LogLine("the user kept out of %s, which holds other files", InstallContext.installDir.c_str());
-    else if (MakeProgramFolder(InstallContext.installDir.c_str()))
-        EndDialog(dialog, IDOK);
-    else
-        ShowMessage("Cannot create folder.", MB_OK);
+    else if (!HasRoomForSuite(InstallContext.installDir))
+        ShowMessage(VxTranslate(NoRoomText, 0), MB_OK | MB_ICONERROR);
+    else {
+        InstallContext.folderMade = KindOf(InstallContext.installDir.c_str()) == EntryKind::Missing;
+        if (MakeProgramFolder(InstallContext.installDir.c_str()))
+            EndDialog(dialog, IDOK);
+        else
+            ShowMessage("Cannot create folder.", MB_OK);
+    }
 }
 
 void Cancel(HWND dialog)

@@ -5,6 +5,7 @@
 #include "setup/state/install_context.h"
 #include "suite/run/platform_calls.h"
 #include "suite/run/run_log.h"
+#include "suite/system/folder_walk.h"
 #include "suite/system/install_path.h"
 #include "suite/system/program_folder.h"
 #include "suite/system/registry_text.h"
@@ -89,9 +90,12 @@ FolderChoice SettleInstallFolder(HINSTANCE instance, CommandLineResult commandLi
     LogLine("install folder %s", InstallContext.installDir.c_str());
     // The options dialog makes the folder when the user confirms; a silent run
     // has no dialog, and copying into a folder that is not there would fail file by file.
-    if (InstallContext.silent && !MakeProgramFolder(InstallContext.installDir.c_str())) {
-        LogLine("could not make the install folder");
-        return FolderChoice::NotMade;
+    if (InstallContext.silent) {
+        InstallContext.folderMade = KindOf(InstallContext.installDir.c_str()) == EntryKind::Missing;
+        if (!MakeProgramFolder(InstallContext.installDir.c_str())) {
+            LogLine("could not make the install folder");
+            return FolderChoice::NotMade;
+        }
     }
     return FolderChoice::Chosen;
 }

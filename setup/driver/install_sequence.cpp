@@ -11,6 +11,7 @@
 #include "setup/driver/settings_backup.h"
 #include "setup/install/copy_engine.h"
 #include "setup/install/earlier_install.h"
+#include "setup/install/install_transaction.h"
 #include "setup/install/obsolete_files.h"
 #include "setup/install/old_shortcuts.h"
 #include "setup/install/start_menu.h"
@@ -26,7 +27,8 @@
 #include "suite/run/run_lock.h"
 #include "suite/run/run_log.h"
 #include "suite/run/running_tools.h"
-#include "suite/system/pending_operations.h"
+#include "suite/system/install_journal.h"
+#include "suite/system/user_values.h"
 #include "suite/vexlo.h"
 
 namespace {
@@ -39,6 +41,7 @@ constexpr ExitCodeRow<SetupExit> ExitCodes[] = {
     {SetupExit::AnotherRunInProgress, 3, InstallerCode::AnotherRunInProgress},
     {SetupExit::AnotherRunAnnounced, 0, InstallerCode::AnotherRunInProgress},
     {SetupExit::DistributionIncomplete, 0, InstallerCode::Failed},
+    {SetupExit::NoRoom, 0, InstallerCode::Failed},
     {SetupExit::FolderRefused, 0, InstallerCode::FolderRefused},
     {SetupExit::FolderNotMade, 0, InstallerCode::Failed},
     {SetupExit::Cancelled, 0, InstallerCode::Cancelled},
@@ -60,6 +63,28 @@ SetupExit EndWithoutInstalling(FolderChoice choice, const PathBuffer& installDir
     default:
         return SetupExit::Cancelled;
     }
+}
+
+// A run that stops before its first change: the folder it made goes, and the
+// tools closed at start come back.
+SetupExit EndWithoutChanges(SetupExit exit, const PathBuffer& installDir)
+{
+    if (InstallContext.folderMade && RemoveDirectoryA(installDir.c_str()))
+        LogLine("removed the install folder %s, which the run had made", installDir.c_str());
+    FinishSetup(0, installDir);
+    return exit;
+}
+
+SetupExit RollBack(InstallTransaction& run, const CopyResult& copied, const PathBuffer& installDir)
+{
+    LogLine("%d files given up", copied.givenUp);
+    {
+        LoggedStage stage("rolling back");
+        run.rollBack();
+        FinishSetup(0, installDir);
+    }
+    LogLine("rolled back: the install folder and the uninstall entry are as they were");
+    return SetupExit::FilesGivenUp;
 }
 
 void AskToStartTrayTools()
@@ -138,42 +163,72 @@ SetupExit Install(HINSTANCE instance, const char* commandTail, const char* distr
         return EndWithoutInstalling(choice, installDir);
     if (InstallContext.allUsers)
         LogLine("installing for all users: each user's values come at that user's logon");
+    if (FinishCutRun(installDir.c_str()))
+        LogLine("finished the run of setup that was cut off in %s", installDir.c_str());
 
+    // What was found of an earlier install is read before this run changes it.
+    InstallRecord earlier;
+    EarlierInstall found = ReadEarlierInstall(installDir.c_str(), earlier);
+    // Checked before the first change: a run that stops here changed nothing.
+    if (InstallContext.silent && !HasRoomForSuite(installDir))
+        return EndWithoutChanges(SetupExit::NoRoom, installDir);
+    if (InstallContext.silent && !InstallContext.allUsers && !UserValuesCanBeWritten())
+        return EndWithoutChanges(SetupExit::FilesGivenUp, installDir);
+
+    InstallTransaction run(installDir, InstallContext.folderMade);
+    if (!run.begin()) {
+        LogLine("could not write the journal into %s", installDir.c_str());
+        if (!InstallContext.silent)
+            ShowMessage("Cannot create folder.", MB_OK);
+        return EndWithoutChanges(SetupExit::FilesGivenUp, installDir);
+    }
     {
         LoggedStage stage("removing old shortcuts");
         RemoveOldShortcuts(InstallContext.allUsers);
     }
-    // Earlier releases' names are the user's files in a folder that never
-    // held the suite, and in one with a record unless it lists them.
-    InstallRecord earlier;
-    EarlierInstall found = ReadEarlierInstall(installDir.c_str(), earlier);
-    if (found != EarlierInstall::None) {
-        LoggedStage stage("removing obsolete files");
-        RemoveObsoleteFiles(installDir.c_str(), found == EarlierInstall::Recorded ? &earlier : nullptr);
-    }
-    bool userValuesWritten;
-    {
-        LoggedStage stage("writing the registry");
-        userValuesWritten = RegisterSuite(installDir);
-    }
     CopyResult copied;
     {
         LoggedStage stage("copying files");
-        // An earlier uninstall's deletions at the next restart would take the
-        // new files, and an earlier setup's replacements would put older ones back.
-        ClearPendingOperations(installDir.c_str(), PendingKinds::DeletionsAndReplacements);
-        copied = CopySuiteFiles(installDir, earlier);
-        CompleteUninstallEntry(installDir, copied.givenUp == 0, InstalledSuiteKiB(installDir));
+        copied = run.stage();
     }
+    // A silent run that cannot install every file leaves the earlier install as it was.
+    if (InstallContext.silent && copied.givenUp)
+        return RollBack(run, copied, installDir);
+    {
+        LoggedStage stage("putting the files in place");
+        copied = run.commit();
+        if ((!InstallContext.silent || !copied.givenUp) && !run.record(earlier))
+            ++copied.givenUp;
+    }
+    if (InstallContext.silent && copied.givenUp)
+        return RollBack(run, copied, installDir);
     if (copied.givenUp)
         LogLine("%d files given up", copied.givenUp);
     if (copied.scheduled)
         LogLine("%d files are replaced at the next restart", copied.scheduled);
 
+    bool userValuesWritten;
+    {
+        LoggedStage stage("writing the registry");
+        userValuesWritten = RegisterSuite(installDir);
+    }
     OleInitialize(nullptr);
-    if (InstallContext.createShortcuts) {
+    {
         LoggedStage stage("creating the Start-menu group");
-        CreateStartMenuEntries(InstallContext.allUsers);
+        if (InstallContext.createShortcuts)
+            CreateStartMenuEntries(InstallContext.allUsers);
+        RemoveSuiteGroups(InstallContext.allUsers, InstallContext.createShortcuts);
+    }
+    // Earlier releases' names are the user's files in a folder that never
+    // held the suite, and in one with a record unless it lists them.
+    if (found != EarlierInstall::None) {
+        LoggedStage stage("removing obsolete files");
+        RemoveObsoleteFiles(installDir.c_str(), found == EarlierInstall::Recorded ? &earlier : nullptr);
+    }
+    {
+        LoggedStage stage("ending the run");
+        run.finish();
+        CompleteUninstallEntry(installDir, copied.givenUp == 0, InstalledSuiteKiB(installDir));
     }
     {
         LoggedStage stage("finishing");
@@ -186,9 +241,9 @@ SetupExit Install(HINSTANCE instance, const char* commandTail, const char* distr
             AskToStartTrayTools();
     }
     OleUninitialize();
-    // Whoever deployed a silent run learns that files or values are missing, or that
+    // Whoever deployed a silent run learns that values are missing, or that
     // the install is finished only once Windows restarts.
-    if (InstallContext.silent && (copied.givenUp || !userValuesWritten))
+    if (InstallContext.silent && !userValuesWritten)
         return SetupExit::FilesGivenUp;
     return copied.scheduled ? SetupExit::RestartNeeded : SetupExit::Completed;
 }

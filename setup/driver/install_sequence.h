@@ -8,10 +8,11 @@
 enum class SetupExit {
     Completed,
     RestartNeeded,        // a silent run left files in use to be replaced at the next restart
-    FilesGivenUp,         // a silent run that could not copy every file or write every value of the user's
+    FilesGivenUp,         // a silent run that could not install every file or value of the user's (and rolled back)
     AnotherRunInProgress, // a silent run that found setup or uninstall running
     AnotherRunAnnounced,  // an interactive one, which said so
     DistributionIncomplete, // a file of the suite is missing from the distribution folder or damaged
+    NoRoom,               // a silent run whose files do not fit on the install folder's drive
     FolderRefused,        // "/path:" too long or breaking the install-folder rules
     FolderNotMade,        // a silent run could not make its folder
     Cancelled,            // the options dialog ended with Cancel

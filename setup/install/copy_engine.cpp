@@ -16,6 +16,7 @@
 #include "suite/system/delete_with_retry.h"
 #include "suite/system/folder_pin.h"
 #include "suite/system/folder_walk.h"
+#include "suite/system/install_journal.h"
 #include "suite/system/install_record.h"
 #include "suite/text/path_text.h"
 #include "suite/vexlo.h"
@@ -35,67 +36,78 @@ bool InUse(DWORD error)
     return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_USER_MAPPED_FILE;
 }
 
-// The new file goes beside the held one under a name of its own, and
-// Windows puts it in place at the next restart, before anything can hold the
-// old one. False, and nothing left behind, where that cannot be arranged (no
+// A silent run has the staged file put in place at the next restart, before
+// anything can hold the old one. False where that cannot be arranged (no
 // right to write the Session Manager's list).
-bool ReplaceAtRestart(const PathBuffer& source, const PathBuffer& target)
+bool ReplaceAtRestart(const PathBuffer& staged, const PathBuffer& target)
 {
-    PathBuffer folder = target;
-    char beside[MAX_PATH];
-    if (!CutAtLastBackslash(folder) || !GetTempFileNameA(folder.c_str(), "vx", 0, beside))
+    if (!Platform.moveFileEx(staged.c_str(), target.c_str(), MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING))
         return false;
-    if (CopyFileA(source.c_str(), beside, FALSE) &&
-        Platform.moveFileEx(beside, target.c_str(), MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING)) {
-        LogLine("%s replaces %s at the next restart", beside, target.c_str());
-        return true;
-    }
-    // A read-only source leaves a read-only copy, which would not go otherwise.
-    SetFileAttributesA(beside, FILE_ATTRIBUTE_NORMAL);
-    DeleteFileA(beside);
-    return false;
+    LogLine("%s replaces %s at the next restart", staged.c_str(), target.c_str());
+    return true;
 }
 
 enum class Copied { Now, AtRestart, No };
+
+// One step of one file, tried again while something holds the file: the copy
+// to its staged name, or the rename that puts it in place.
+struct FileStep {
+    const char* installDir; // null: the copy
+    const char* entry;      // the place, relative to the install folder
+    const PathBuffer& source;
+    const PathBuffer& staged;
+    const PathBuffer& target;
+
+    bool once() const
+    {
+        return installDir ? PlaceStagedFile(installDir, entry)
+                          : Platform.copyFile(source.c_str(), staged.c_str(), FALSE) != FALSE;
+    }
+};
 
 class CopyWalk {
 public:
     CopyResult result;
     bool explorerClosed = false;
 
-    void copyFile(PathBuffer& source, const PathBuffer& target, const char* name)
+    // False when the file was given up.
+    bool run(const FileStep& step, const char* name)
     {
         made_ = 1;
-        if (CopyFileA(source.c_str(), target.c_str(), FALSE)) {
-            LogLine("copied %s (attempts: 1)", target.c_str());
-            return;
+        const char* what = step.installDir ? "placed" : "copied";
+        if (step.once()) {
+            LogLine("%s %s (attempts: 1)", what, step.target.c_str());
+            return true;
         }
         // Waiting helps only a file that something holds. A silent run has no
         // one to ask about anything else (a full disk, a folder it may not
         // write to) and gives such a file up at once.
         DWORD error = GetLastError();
-        Copied copied = InstallContext.silent && !InUse(error) ? Copied::No : retry(source, target, name);
+        Copied copied = InstallContext.silent && !InUse(error) ? Copied::No : retry(step, name);
         if (copied == Copied::No) {
             ++result.givenUp;
-            LogLine("gave up %s (attempts: %d, error %lu)", target.c_str(), made_, error);
-        } else if (copied == Copied::AtRestart) {
-            ++result.scheduled;
-            LogLine("scheduled %s (attempts: %d)", target.c_str(), made_);
-        } else {
-            LogLine("copied %s (attempts: %d)", target.c_str(), made_);
+            LogLine("gave up %s (attempts: %d, error %lu)", step.target.c_str(), made_, error);
+            return false;
         }
+        if (copied == Copied::AtRestart) {
+            ++result.scheduled;
+            LogLine("scheduled %s (attempts: %d)", step.target.c_str(), made_);
+        } else {
+            LogLine("%s %s (attempts: %d)", what, step.target.c_str(), made_);
+        }
+        return true;
     }
 
 private:
     int made_ = 0;
 
-    bool attempts(PathBuffer& source, const PathBuffer& target, const Retries& retries, bool closeExplorer)
+    bool attempts(const FileStep& step, const Retries& retries, bool closeExplorer)
     {
         for (int attempt = 0; attempt < retries.attempts; ++attempt) {
             ++made_;
-            if (CopyFileA(source.c_str(), target.c_str(), FALSE))
+            if (step.once())
                 return true;
-            ReleaseNotifier(source.c_str());
+            ReleaseNotifier(step.source.c_str());
             if (closeExplorer) {
                 VxCloseExplorerWindows();
                 explorerClosed = true;
@@ -105,20 +117,20 @@ private:
         return false;
     }
 
-    Copied retry(PathBuffer& source, const PathBuffer& target, const char* name)
+    Copied retry(const FileStep& step, const char* name)
     {
         Platform.sleep(Waits::CopyFirstPause);
-        if (attempts(source, target, Waits::CopyBeforeAsking, false))
+        if (attempts(step, Waits::CopyBeforeAsking, false))
             return Copied::Now;
         // A silent run cannot ask: it has the file replaced at the next
         // restart, or where it may not, keeps trying a while, then gives it up.
-        if (InstallContext.silent && ReplaceAtRestart(source, target))
+        if (InstallContext.silent && step.installDir && ReplaceAtRestart(step.staged, step.target))
             return Copied::AtRestart;
-        // From here on the path is lower case, for the ".dll" test and the retries.
-        CharLowerA(source.buffer());
-        bool library = TextContains(source.c_str(), ".dll");
+        PathBuffer lower = step.source;
+        CharLowerA(lower.buffer());
+        bool library = TextContains(lower.c_str(), ".dll");
         if (InstallContext.silent)
-            return attempts(source, target, Waits::SilentCopy, library) ? Copied::Now : Copied::No;
+            return attempts(step, Waits::SilentCopy, library) ? Copied::Now : Copied::No;
 
         // Room for the longest translation and a whole file name: nothing is cut.
         char cannotCopy[1024];
@@ -138,7 +150,7 @@ private:
                 VxCloseExplorerWindows();
                 explorerClosed = true;
             }
-            if (attempts(source, target, Waits::CopyAfterOk, false))
+            if (attempts(step, Waits::CopyAfterOk, false))
                 return Copied::Now;
         }
     }
@@ -187,64 +199,6 @@ bool MakeSubfolder(const PathBuffer& prefix, const SortedSubfolder& subfolder, P
     return true;
 }
 
-void SortFile(const PathBuffer& prefix, const PathBuffer& folder, const char* name, CopyResult& result)
-{
-    PathBuffer from;
-    PathBuffer to;
-    // Only what this run copied moves: never a folder, a link, or a file of the user's.
-    if (!JoinPath(from, prefix.c_str(), name) || !JoinPath(to, folder.c_str(), name) ||
-        KindOf(from.c_str()) != EntryKind::File)
-        return;
-    EntryKind older = KindOf(to.c_str());
-    if (older == EntryKind::Link)
-        RemoveLink(to.c_str());
-    bool held = older == EntryKind::File && !DeleteFileA(to.c_str()) && InUse(GetLastError());
-    if (MoveFileA(from.c_str(), to.c_str()))
-        return;
-    // A silent run has the older copy, still in use, replaced at the next restart.
-    if (InstallContext.silent && held &&
-        Platform.moveFileEx(from.c_str(), to.c_str(), MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING)) {
-        ++result.scheduled;
-        LogLine("%s replaces %s at the next restart", from.c_str(), to.c_str());
-        return;
-    }
-    // The older copy could not be deleted: it stays, the new one goes.
-    SetFileAttributesA(from.c_str(), FILE_ATTRIBUTE_NORMAL);
-    DeleteFileA(from.c_str());
-    if (InstallContext.silent || older == EntryKind::Folder) {
-        ++result.givenUp;
-        LogLine("gave up %s: the older copy could not be replaced", to.c_str());
-    }
-}
-
-// The selection dialog promises that the tools left out are deleted; their
-// help files too, which the sorting has moved into Help.
-void RemoveDeselectedFiles(const PathBuffer& prefix)
-{
-    PathBuffer languages;
-    PathBuffer help;
-    // Never through a link, nor through a folder swapped for one meanwhile:
-    // it would lead the deletes into another folder.
-    FolderPin languagesPin;
-    FolderPin helpPin;
-    bool haveLanguages =
-        JoinPath(languages, prefix.c_str(), InstallSubfolder::Languages) && languagesPin.hold(languages.c_str());
-    bool haveHelp = JoinPath(help, prefix.c_str(), InstallSubfolder::Help) && helpPin.hold(help.c_str());
-    for (const Component& component : ComponentTable) {
-        if (component.selected)
-            continue;
-        const char* cursor = component.files.c_str();
-        FixedString<99> name;
-        while (NextFileName(cursor, name)) {
-            DeleteFileWithRetry(prefix.c_str(), name.c_str());
-            if (haveLanguages)
-                DeleteFileWithRetry(languages.c_str(), name.c_str());
-            if (haveHelp)
-                DeleteFileWithRetry(help.c_str(), name.c_str());
-        }
-    }
-}
-
 // Every file of the distribution folder that setup installs (all but itself
 // and what is no file of the suite's), with its path there and whether that fits.
 template <typename Visit>
@@ -268,79 +222,221 @@ void ForEachSuiteFile(Visit visit)
         });
 }
 
+// A file of a tool the selection left out: never copied, and its earlier
+// copies go once the run has committed.
+bool IsLeftOut(const char* name)
+{
+    for (const Component& component : ComponentTable) {
+        if (component.selected)
+            continue;
+        const char* cursor = component.files.c_str();
+        FixedString<99> file;
+        while (NextFileName(cursor, file))
+            if (lstrcmpiA(file.c_str(), name) == 0)
+                return true;
+    }
+    return false;
+}
+
+const char* NameOf(const char* entry)
+{
+    int last = LastBackslash(entry);
+    return last < 0 ? entry : entry + last + 1;
+}
+
+// Every file of the distribution this run installs, with where it goes
+// relative to the install folder and whether that fits.
+template <typename Visit>
+void ForEachInstalledFile(const PathBuffer& prefix, Visit visit)
+{
+    ForEachSuiteFile([&](const WIN32_FIND_DATAA& found, PathBuffer& source, bool fits) {
+        const char* name = found.cFileName;
+        if (IsLeftOut(name))
+            return;
+        PathBuffer place;
+        PathBuffer target;
+        bool placed = fits && PlaceOf(name, place) && JoinPath(target, prefix.c_str(), place.c_str());
+        // An earlier install for all users still has it run for new users: it is kept new.
+        if (!InstallContext.allUsers && lstrcmpiA(name, Suite::UserProgram) == 0 &&
+            (!placed || KindOf(target.c_str()) == EntryKind::Missing))
+            return;
+        visit(found, source, place, placed);
+    });
+}
+
+bool PrefixOf(const PathBuffer& installDir, PathBuffer& prefix)
+{
+    return prefix.assign(installDir.c_str()) && AppendBackslashIfMissing(prefix);
+}
+
 } // namespace
 
-CopyResult CopySuiteFiles(const PathBuffer& installDir, const InstallRecord& earlier)
+ULONGLONG SelectedSuiteBytes(const PathBuffer& installDir)
 {
     PathBuffer prefix;
-    if (!prefix.assign(installDir.c_str()) || !AppendBackslashIfMissing(prefix))
-        return {};
+    ULONGLONG bytes = 0;
+    if (PrefixOf(installDir, prefix))
+        ForEachInstalledFile(prefix, [&](const WIN32_FIND_DATAA& found, PathBuffer&, PathBuffer&, bool) {
+            bytes += (static_cast<ULONGLONG>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+        });
+    return bytes;
+}
 
-    // Held from the first copy to the record: renamed away meanwhile and a
-    // link put in its place, it would have the suite's files land elsewhere.
+bool HasRoomForSuite(const PathBuffer& installDir)
+{
+    // The new files stand beside the ones they replace until the run ends.
+    ULONGLONG needed = SelectedSuiteBytes(installDir);
+    // The folder a dialog's user typed may not be there yet: its drive is.
+    PathBuffer folder = installDir;
+    while (KindOf(folder.c_str()) != EntryKind::Folder && CutAtLastBackslash(folder)) {
+    }
+    ULARGE_INTEGER available;
+    ULARGE_INTEGER total;
+    ULARGE_INTEGER free;
+    if (!Platform.diskFreeSpace(folder.c_str(), &available, &total, &free)) {
+        LogLine("could not ask the free space of %s (error %lu)", folder.c_str(), GetLastError());
+        return true;
+    }
+    if (available.QuadPart >= needed)
+        return true;
+    LogLine("not enough space on the drive of %s: %lu KiB needed, %lu KiB available", installDir.c_str(),
+            static_cast<unsigned long>((needed + 1023) / 1024), static_cast<unsigned long>(available.QuadPart / 1024));
+    return false;
+}
+
+void PlanSuiteFiles(const PathBuffer& installDir, InstallJournal& journal)
+{
+    journal.entries.clear();
+    journal.subfoldersMade = 0;
+    PathBuffer prefix;
+    if (!PrefixOf(installDir, prefix))
+        return;
+    for (unsigned i = 0; i < sizeof(InstallSubfolder::All) / sizeof(InstallSubfolder::All[0]); ++i) {
+        PathBuffer path;
+        if (JoinPath(path, prefix.c_str(), InstallSubfolder::All[i]) && KindOf(path.c_str()) != EntryKind::Folder)
+            journal.subfoldersMade |= 1u << i;
+    }
+    ForEachInstalledFile(prefix, [&](const WIN32_FIND_DATAA&, PathBuffer&, PathBuffer& place, bool placed) {
+        if (placed && !journal.entries.add(place.c_str()))
+            LogLine("could not note %s in the journal", place.c_str());
+    });
+}
+
+CopyResult StageSuiteFiles(const PathBuffer& installDir, const InstallJournal& journal)
+{
+    PathBuffer prefix;
+    if (!PrefixOf(installDir, prefix))
+        return {};
+    // Held from the first copy to the last: renamed away meanwhile and a link
+    // put in its place, it would have the suite's files land elsewhere.
     FolderPin folder;
     if (!folder.hold(installDir.c_str()))
         LogLine("could not hold %s against being renamed meanwhile", installDir.c_str());
+    FolderPin pins[sizeof(SortedSubfolders) / sizeof(SortedSubfolders[0])];
+    bool ready[sizeof(SortedSubfolders) / sizeof(SortedSubfolders[0])] = {};
+    for (unsigned i = 0; i < sizeof(SortedSubfolders) / sizeof(SortedSubfolders[0]); ++i) {
+        PathBuffer path;
+        ready[i] = MakeSubfolder(prefix, SortedSubfolders[i], path) && pins[i].hold(path.c_str());
+    }
     CopyWalk walk;
-    ForEachSuiteFile([&](const WIN32_FIND_DATAA& found, PathBuffer& source, bool fits) {
+    ForEachInstalledFile(prefix, [&](const WIN32_FIND_DATAA& found, PathBuffer& source, PathBuffer& place,
+                                     bool placed) {
         const char* name = found.cFileName;
+        const SortedSubfolder* subfolder = SubfolderOf(name);
+        PathBuffer staged;
         PathBuffer target;
         // A name that does not fit beside the folder cannot be copied there whole.
-        bool fitsThere = fits && JoinPath(target, prefix.c_str(), name);
-        // An earlier install for all users still has it run for new users: it is kept new.
-        if (!InstallContext.allUsers && lstrcmpiA(name, Suite::UserProgram) == 0 &&
-            (!fitsThere || GetFileAttributesA(target.c_str()) == INVALID_FILE_ATTRIBUTES))
-            return;
-        if (!fitsThere) {
+        if (!placed || !journal.entries.has(place.c_str()) ||
+            !BesidePath(prefix.c_str(), place.c_str(), StagedSuffix, staged) ||
+            !JoinPath(target, prefix.c_str(), place.c_str()) || (subfolder && !ready[subfolder - SortedSubfolders])) {
             ++walk.result.givenUp;
-            LogLine("gave up %s: the name does not fit beside the install folder", name);
+            LogLine("gave up %s: its place in the install folder cannot be reached", name);
             return;
         }
-        // A link in the file's place goes as itself; copied onto, it would
-        // have the file written wherever it leads.
-        if (KindOf(target.c_str()) == EntryKind::Link)
-            RemoveLink(target.c_str());
-        walk.copyFile(source, target, name);
+        // Copied onto, a link would have the file written wherever it leads.
+        if (KindOf(staged.c_str()) == EntryKind::Link)
+            RemoveLink(staged.c_str());
+        if (!walk.run(FileStep{nullptr, place.c_str(), source, staged, target}, name)) {
+            SetFileAttributesA(staged.c_str(), FILE_ATTRIBUTE_NORMAL);
+            DeleteFileA(staged.c_str());
+        }
     });
     if (walk.explorerClosed)
         VxRestoreExplorer();
+    return walk.result;
+}
 
-    for (const SortedSubfolder& subfolder : SortedSubfolders) {
+CopyResult CommitSuiteFiles(const PathBuffer& installDir, const InstallJournal& journal, InstallRecord& placed)
+{
+    PathBuffer prefix;
+    if (!PrefixOf(installDir, prefix))
+        return {};
+    FolderPin folder;
+    if (!folder.hold(installDir.c_str()))
+        LogLine("could not hold %s against being renamed meanwhile", installDir.c_str());
+    FolderPin pins[sizeof(InstallSubfolder::All) / sizeof(InstallSubfolder::All[0])];
+    for (unsigned i = 0; i < sizeof(pins) / sizeof(pins[0]); ++i) {
         PathBuffer path;
-        FolderPin pin;
-        if (!MakeSubfolder(prefix, subfolder, path) || !pin.hold(path.c_str())) {
-            ++walk.result.givenUp;
-            continue;
-        }
-        ForEachSuiteFile([&](const WIN32_FIND_DATAA& found, PathBuffer&, bool) {
-            if (SubfolderOf(found.cFileName) == &subfolder)
-                SortFile(prefix, path, found.cFileName, walk.result);
-        });
+        if (JoinPath(path, prefix.c_str(), InstallSubfolder::All[i]))
+            pins[i].hold(path.c_str());
     }
-    RemoveDeselectedFiles(prefix);
+    CopyWalk walk;
+    journal.entries.forEach([&](const char* entry) {
+        PathBuffer staged;
+        PathBuffer target;
+        // What the staging gave up keeps its older file.
+        if (!BesidePath(prefix.c_str(), entry, StagedSuffix, staged) || KindOf(staged.c_str()) != EntryKind::File ||
+            !JoinPath(target, prefix.c_str(), entry))
+            return;
+        bool older = KindOf(target.c_str()) == EntryKind::File;
+        // A read-only older copy in a subfolder stays, as it always has.
+        if (older && LastBackslash(entry) >= 0 && (GetFileAttributesA(target.c_str()) & FILE_ATTRIBUTE_READONLY)) {
+            SetFileAttributesA(staged.c_str(), FILE_ATTRIBUTE_NORMAL);
+            DeleteFileA(staged.c_str());
+            if (InstallContext.silent) {
+                ++walk.result.givenUp;
+                LogLine("gave up %s: the older copy is read-only", target.c_str());
+            }
+            return;
+        }
+        if (!walk.run(FileStep{prefix.c_str(), entry, staged, staged, target}, NameOf(entry))) {
+            SetFileAttributesA(staged.c_str(), FILE_ATTRIBUTE_NORMAL);
+            DeleteFileA(staged.c_str());
+        } else if (!older && KindOf(target.c_str()) == EntryKind::File && !placed.add(entry)) {
+            LogLine("could not note %s as placed", entry);
+        }
+    });
+    if (walk.explorerClosed)
+        VxRestoreExplorer();
+    return walk.result;
+}
 
+bool RecordSuiteFiles(const PathBuffer& installDir, const InstallRecord& earlier)
+{
+    PathBuffer prefix;
+    if (!PrefixOf(installDir, prefix))
+        return false;
     // What the earlier record named and is still there, and every file of
     // this distribution where it now lies: the next setup and the uninstaller
-    // act on this list alone.
+    // act on this list alone. The left-out tools' files go at the run's end.
     InstallRecord record;
     auto keep = [&](const char* entry) {
         PathBuffer path;
-        if (JoinPath(path, prefix.c_str(), entry) && KindOf(path.c_str()) == EntryKind::File && !record.add(entry))
+        if (!IsLeftOut(NameOf(entry)) && JoinPath(path, prefix.c_str(), entry) &&
+            KindOf(path.c_str()) == EntryKind::File && !record.add(entry))
             LogLine("could not record %s", entry);
     };
     earlier.forEach(keep);
-    ForEachSuiteFile([&](const WIN32_FIND_DATAA& found, PathBuffer&, bool) {
-        PathBuffer place;
-        if (PlaceOf(found.cFileName, place))
+    ForEachInstalledFile(prefix, [&](const WIN32_FIND_DATAA&, PathBuffer&, PathBuffer& place, bool placed) {
+        if (placed)
             keep(place.c_str());
     });
     // Without it the uninstaller would fall back to the suite's lists, which
     // in a shared folder may name the user's files.
-    if (!record.write(prefix.c_str())) {
-        ++walk.result.givenUp;
-        LogLine("could not write the record of the installed files");
-    }
-    return walk.result;
+    if (record.write(prefix.c_str()))
+        return true;
+    LogLine("could not write the record of the installed files");
+    return false;
 }
 
 DWORD InstalledSuiteKiB(const PathBuffer& installDir)
@@ -348,12 +444,13 @@ DWORD InstalledSuiteKiB(const PathBuffer& installDir)
     // The suite's files where the sorting put them; other programs' files in
     // a shared folder are not the suite's size.
     ULONGLONG bytes = 0;
-    const char* folder = installDir.c_str();
-    ForEachSuiteFile([&](const WIN32_FIND_DATAA& found, PathBuffer&, bool) {
-        PathBuffer place;
+    PathBuffer prefix;
+    if (!PrefixOf(installDir, prefix))
+        return 0;
+    ForEachInstalledFile(prefix, [&](const WIN32_FIND_DATAA&, PathBuffer&, PathBuffer& place, bool placed) {
         PathBuffer path;
         WIN32_FILE_ATTRIBUTE_DATA file;
-        if (PlaceOf(found.cFileName, place) && JoinPath(path, folder, place.c_str()) &&
+        if (placed && JoinPath(path, prefix.c_str(), place.c_str()) &&
             GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &file) &&
             KindOf(file.dwFileAttributes) == EntryKind::File)
             bytes += (static_cast<ULONGLONG>(file.nFileSizeHigh) << 32) | file.nFileSizeLow;
@@ -361,7 +458,37 @@ DWORD InstalledSuiteKiB(const PathBuffer& installDir)
     // And the record of them, which goes with them.
     PathBuffer record;
     WIN32_FILE_ATTRIBUTE_DATA file;
-    if (JoinPath(record, folder, InstallRecordFile) && GetFileAttributesExA(record.c_str(), GetFileExInfoStandard, &file))
+    if (JoinPath(record, prefix.c_str(), InstallRecordFile) &&
+        GetFileAttributesExA(record.c_str(), GetFileExInfoStandard, &file))
         bytes += file.nFileSizeLow;
     return static_cast<DWORD>((bytes + 1023) / 1024);
+}
+
+void RemoveDeselectedFiles(const PathBuffer& installDir)
+{
+    PathBuffer prefix;
+    if (!prefix.assign(installDir.c_str()) || !AppendBackslashIfMissing(prefix))
+        return;
+    PathBuffer languages;
+    PathBuffer help;
+    // Never through a link, nor through a folder swapped for one meanwhile:
+    // it would lead the deletes into another folder.
+    FolderPin languagesPin;
+    FolderPin helpPin;
+    bool haveLanguages =
+        JoinPath(languages, prefix.c_str(), InstallSubfolder::Languages) && languagesPin.hold(languages.c_str());
+    bool haveHelp = JoinPath(help, prefix.c_str(), InstallSubfolder::Help) && helpPin.hold(help.c_str());
+    for (const Component& component : ComponentTable) {
+        if (component.selected)
+            continue;
+        const char* cursor = component.files.c_str();
+        FixedString<99> name;
+        while (NextFileName(cursor, name)) {
+            DeleteFileWithRetry(prefix.c_str(), name.c_str());
+            if (haveLanguages)
+                DeleteFileWithRetry(languages.c_str(), name.c_str());
+            if (haveHelp)
+                DeleteFileWithRetry(help.c_str(), name.c_str());
+        }
+    }
 }

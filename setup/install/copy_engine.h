@@ -1,6 +1,9 @@
-// Copying the distribution folder into the install folder, sorting the sound,
-// language and help files into their subfolders, and deleting the files of
-// the tools the user left out.
+// Installing the distribution folder's files into the install folder, sorted
+// into the sound, language and help subfolders: each is first copied under
+// its staged name beside its place, and only when all are there put in place
+// by a rename, the file it replaces kept aside (InstallJournal) until the
+// run has ended. The tools the user left out are never copied; their earlier
+// files go at the end.
 #pragma once
 
 #include <windows.h>
@@ -8,18 +11,38 @@
 #include "suite/text/fixed_string.h"
 
 struct CopyResult {
-    int givenUp = 0;   // could not be copied
-    int scheduled = 0; // in use: a silent run's copy replaces them at the next restart
+    int givenUp = 0;   // could not be copied or put in place
+    int scheduled = 0; // in use: a silent run has them put in place at the next restart
 };
 
 class InstallRecord;
+struct InstallJournal;
 
-// Copies from the distribution folder into `installDir`, sorts what it copied
-// and records every file of the suite there, with what `earlier` (the earlier
-// install's record) named and is still there. vexlo-user.exe goes only into
-// an install for all users, where each user's logon runs it.
-CopyResult CopySuiteFiles(const PathBuffer& installDir, const InstallRecord& earlier);
+// The bytes of the files this run installs.
+ULONGLONG SelectedSuiteBytes(const PathBuffer& installDir);
 
-// The size of the distribution folder's files as installed or kept in the
-// install folder and its subfolders, in KiB rounded up.
+// Whether the drive of `installDir` (or of its nearest folder that is there)
+// has room for those bytes; logs both figures when it has not.
+bool HasRoomForSuite(const PathBuffer& installDir);
+
+// Fills the journal with the place of each file this run installs, and the
+// subfolders it is to make; vexlo-user.exe goes only into an install for all
+// users, where each user's logon runs it, or where it is already.
+void PlanSuiteFiles(const PathBuffer& installDir, InstallJournal& journal);
+
+// Copies each planned file from the distribution folder to its staged name.
+CopyResult StageSuiteFiles(const PathBuffer& installDir, const InstallJournal& journal);
+
+// Puts each staged file in place; `placed` receives those that replaced no
+// file, which a rollback deletes.
+CopyResult CommitSuiteFiles(const PathBuffer& installDir, const InstallJournal& journal, InstallRecord& placed);
+
+// Records every file of the suite now in the install folder, with what
+// `earlier` (the earlier install's record) named and is still there.
+bool RecordSuiteFiles(const PathBuffer& installDir, const InstallRecord& earlier);
+
+// The files of the tools the selection left out, where the sorting put them.
+void RemoveDeselectedFiles(const PathBuffer& installDir);
+
+// The size of the suite's files as installed, in KiB rounded up.
 DWORD InstalledSuiteKiB(const PathBuffer& installDir);

@@ -47,8 +47,13 @@ void RemoveOldShortcuts(bool forAllUsers)
         if (forAllUsers && CommonFolderOf(group.csidl) >= 0)
             RemoveSpecialFolderGroup(CommonFolderOf(group.csidl), group.name);
     }
-    // The suite's own group is built afresh by every install.
-    RemoveSpecialFolderGroup(CSIDL_STARTMENU, Suite::ProductName);
-    if (forAllUsers)
+}
+
+void RemoveSuiteGroups(bool forAllUsers, bool rebuilt)
+{
+    // A group that is rebuilt swaps itself for the earlier one.
+    if (forAllUsers || !rebuilt)
+        RemoveSpecialFolderGroup(CSIDL_STARTMENU, Suite::ProductName);
+    if (forAllUsers && !rebuilt)
         RemoveSpecialFolderGroup(CSIDL_COMMON_STARTMENU, Suite::ProductName);
 }

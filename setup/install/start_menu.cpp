@@ -5,9 +5,12 @@
 #include <shlobj.h>
 
 #include "suite/catalogue/component_table.h"
+#include "suite/catalogue/install_subfolders.h"
 #include "suite/catalogue/suite_identity.h"
 #include "suite/catalogue/waits.h"
 #include "suite/run/platform_calls.h"
+#include "suite/run/run_log.h"
+#include "suite/system/folder_walk.h"
 #include "suite/system/install_path.h"
 #include "suite/system/shell_folders.h"
 #include "suite/system/spellable_folder.h"
@@ -105,6 +108,43 @@ bool GroupFolder(bool forAllUsers, PathBuffer& group)
            SpellableFolder(recorded, startMenu) && JoinPath(group, startMenu.c_str(), Suite::ProductName);
 }
 
+bool Beside(const PathBuffer& folder, const char* suffix, PathBuffer& beside)
+{
+    return beside.assign(folder.c_str()) && beside.append(suffix);
+}
+
+// The new group takes the earlier one's place, which steps aside first and
+// goes once the new one is there. A cut in between leaves one of them whole,
+// which the next run puts back in place (FinishCutRun).
+bool SwapInGroup(const PathBuffer& fresh, const PathBuffer& group)
+{
+    PathBuffer older;
+    if (!Beside(group, BackupSuffix, older))
+        return false;
+    bool had = KindOf(group.c_str()) == EntryKind::Folder;
+    if (had) {
+        if (KindOf(older.c_str()) == EntryKind::Folder)
+            VxRemoveFolder(older.c_str(), 1);
+        // A folder window holding the earlier group keeps it from stepping
+        // aside: it goes where it is, as it always went.
+        if (!MoveFileA(group.c_str(), older.c_str())) {
+            VxRemoveFolder(group.c_str(), 1);
+            had = false;
+        }
+    }
+    if (!MoveFileA(fresh.c_str(), group.c_str())) {
+        LogLine("could not put the Start-menu group %s in place (error %lu)", group.c_str(), GetLastError());
+        if (had)
+            MoveFileA(older.c_str(), group.c_str());
+        VxRemoveFolder(fresh.c_str(), 1);
+        return false;
+    }
+    if (had)
+        VxRemoveFolder(older.c_str(), 1);
+    Platform.changeNotify(had ? SHCNE_UPDATEDIR : SHCNE_MKDIR, SHCNF_PATHA, group.c_str(), nullptr);
+    return true;
+}
+
 } // namespace
 
 void CreateStartMenuEntries(bool forAllUsers)
@@ -114,17 +154,16 @@ void CreateStartMenuEntries(bool forAllUsers)
         return;
     Platform.sleep(Waits::BeforeStartMenuGroup);
 
+    PathBuffer groupFolder;
+    PathBuffer fresh;
     PathBuffer group;
-    if (!GroupFolder(forAllUsers, group))
+    if (!GroupFolder(forAllUsers, groupFolder) || !Beside(groupFolder, StagedSuffix, fresh) ||
+        !group.assign(fresh.c_str()) || !group.append('\\'))
         return;
-
-    if (CreateDirectoryA(group.c_str(), nullptr))
-        Platform.changeNotify(SHCNE_MKDIR, SHCNF_PATHA, group.c_str(), nullptr);
-    const PathBuffer groupFolder = group;
-    if (!forAllUsers)
-        ShellExecuteA(nullptr, "open", group.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-    if (!group.append('\\'))
-        return;
+    // Built beside the earlier group, which stays whole until this one is.
+    if (KindOf(fresh.c_str()) == EntryKind::Folder)
+        VxRemoveFolder(fresh.c_str(), 1);
+    CreateDirectoryA(fresh.c_str(), nullptr);
 
     const char* install = installFolder.c_str();
     EntryName name;
@@ -146,11 +185,14 @@ void CreateStartMenuEntries(bool forAllUsers)
     }
     Format(name, "zz ", "Uninstall %s");
     CreateToolShortcut(install, "uninstall.exe", group.c_str(), name, "");
+    if (!SwapInGroup(fresh, groupFolder))
+        return;
     Platform.changeNotify(0, SHCNF_FLUSH, nullptr, nullptr);
 
     // Shown at a size where the whole group can be seen.
     if (forAllUsers)
         return;
+    ShellExecuteA(nullptr, "open", groupFolder.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     if (HWND window = FindWindowA(nullptr, groupFolder.c_str())) {
         SetWindowPos(window, nullptr, 10, 20, 630, 440, SWP_NOZORDER | SWP_NOACTIVATE);
         for (WPARAM command : FolderWindowCommands)

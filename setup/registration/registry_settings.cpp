@@ -115,22 +115,59 @@ bool WriteForInstallingUser(UserValue value, const PathBuffer& installDir)
 
 void CompleteUninstallEntry(const PathBuffer& installDir, bool copiedAll, DWORD installedKiB)
 {
-    if (copiedAll)
-        WriteRows(EntryVersion, DirectRowCapacity, installDir);
     HKEY entry;
     if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, UninstallEntryKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &entry,
                         nullptr) != ERROR_SUCCESS) {
         LogLine("could not open HKLM\\%s", UninstallEntryKey);
         return;
     }
-    if (copiedAll)
-        WriteEntryNumber(entry, "EstimatedSize", installedKiB);
-    else
-        LogLine("left out DisplayVersion and EstimatedSize: files were given up");
     WriteEntryNumber(entry, "NoModify", 1);
     WriteEntryNumber(entry, "NoRepair", 1);
-    RegCloseKey(entry);
     WriteRows(QuietUninstall, EntryCommandCapacity, installDir);
+    // Last: deployment tools take the suite for installed from here on.
+    if (copiedAll) {
+        WriteEntryNumber(entry, "EstimatedSize", installedKiB);
+        WriteRows(EntryVersion, DirectRowCapacity, installDir);
+    } else {
+        LogLine("left out DisplayVersion and EstimatedSize: files were given up");
+    }
+    RegCloseKey(entry);
+}
+
+void TakeEntryVersion(EntryVersionValues& earlier)
+{
+    earlier = {};
+    HKEY entry;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, UninstallEntryKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &entry) !=
+        ERROR_SUCCESS)
+        return;
+    DWORD type = 0;
+    DWORD size = earlier.version.bufferSize() - 1;
+    earlier.hadVersion = RegQueryValueExA(entry, "DisplayVersion", nullptr, &type,
+                                          reinterpret_cast<BYTE*>(earlier.version.buffer()), &size) == ERROR_SUCCESS &&
+                         type == REG_SZ;
+    earlier.version.settle();
+    size = sizeof(earlier.size);
+    earlier.hadSize = RegQueryValueExA(entry, "EstimatedSize", nullptr, &type, reinterpret_cast<BYTE*>(&earlier.size),
+                                       &size) == ERROR_SUCCESS &&
+                      type == REG_DWORD;
+    RegDeleteValueA(entry, "DisplayVersion");
+    RegDeleteValueA(entry, "EstimatedSize");
+    RegCloseKey(entry);
+}
+
+void RestoreEntryVersion(const EntryVersionValues& earlier)
+{
+    HKEY entry;
+    if ((!earlier.hadVersion && !earlier.hadSize) ||
+        RegOpenKeyExA(HKEY_LOCAL_MACHINE, UninstallEntryKey, 0, KEY_SET_VALUE, &entry) != ERROR_SUCCESS)
+        return;
+    if (earlier.hadSize)
+        WriteEntryNumber(entry, "EstimatedSize", earlier.size);
+    if (earlier.hadVersion)
+        RegSetValueExA(entry, "DisplayVersion", 0, REG_SZ, reinterpret_cast<const BYTE*>(earlier.version.c_str()),
+                       earlier.version.length() + 1);
+    RegCloseKey(entry);
 }
 
 bool RegisterSuite(const PathBuffer& installDir)
@@ -139,14 +176,6 @@ bool RegisterSuite(const PathBuffer& installDir)
     LogLine("wrote HKLM\\%s [%s] = %s", SuiteKeys::SuiteKey, SuiteKeys::InstallPath, installDir.c_str());
     WriteRows(UninstallEntry, DirectRowCapacity, installDir);
     WriteRows(EntryCommands, EntryCommandCapacity, installDir);
-    // An earlier install's version would make a run that breaks off or gives
-    // up files look complete; the copy writes them again.
-    HKEY entry;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, UninstallEntryKey, 0, KEY_SET_VALUE, &entry) == ERROR_SUCCESS) {
-        RegDeleteValueA(entry, "DisplayVersion");
-        RegDeleteValueA(entry, "EstimatedSize");
-        RegCloseKey(entry);
-    }
     bool userValuesWritten = WriteForInstallingUser(UserValue::SchedulerNote, installDir);
     RemoveOldAutostart();
     userValuesWritten &= WriteForInstallingUser(UserValue::SoundEvents, installDir);

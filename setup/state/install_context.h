@@ -17,6 +17,7 @@ struct InstallContextData {
     // written at that user's logon instead of now.
     bool allUsers;
     bool installerCodes;     // "/msicodes": Windows Installer's exit codes
+    bool folderMade;         // the run made the install folder: a rollback removes it
 };
 
 extern InstallContextData InstallContext;
@@ -33,6 +34,8 @@ constexpr const char* FolderNotUsableText =
     "The install folder must be a full path to a folder, not the root of a drive or share.";
 constexpr const char* FolderOfOthersText =
     "The install folder must be a folder of its own, not a folder of Windows, of the user or of other programs.";
+
+constexpr const char* NoRoomText = "There is not enough space on the drive for the selected tools.";
 
 // Back to the values a run starts with.
 void ResetInstallContext();

@@ -14,6 +14,15 @@ inline constexpr const char* All[] = {Sounds, Languages, Help};
 // what it lists, never on what a folder happens to hold.
 inline constexpr const char* InstallRecordFile = "Vexlo Files.txt";
 
+// What a run of setup is in the middle of, kept in the install folder from
+// its first change to its end: the next run finishes a run cut off.
+inline constexpr const char* InstallJournalFile = "Vexlo Journal.txt";
+
+// A new file waits under its own name beside the one it replaces, which
+// steps aside under the backup's name until the run has ended.
+inline constexpr const char* StagedSuffix = ".vxnew";
+inline constexpr const char* BackupSuffix = ".vxold";
+
 // The suite's own sounds, in its Sounds subfolder.
 inline constexpr int SuiteSoundCount = 3;
 inline constexpr const char* SuiteSounds[SuiteSoundCount] = {"shhhuh.wav", "tki-tko.wav", "gnoop.wav"};

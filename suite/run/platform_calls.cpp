@@ -27,7 +27,7 @@ const char* AnswerName(int answer)
 } // namespace
 
 PlatformCalls Platform = {MessageBoxA, Sleep, SHChangeNotify, ShellExecuteA, GetSecurityInfo, GetTokenInformation,
-                           MoveFileExA, CreateDirectoryA};
+                           MoveFileExA, CreateDirectoryA, CopyFileA, GetDiskFreeSpaceExA};
 
 int ShowMessage(const char* text, UINT style)
 {

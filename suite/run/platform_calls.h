@@ -4,7 +4,9 @@
 // the run lock's owner and the process's account (under Wine every object is
 // the user's own, and no process is the system account), and scheduling a
 // file's replacement for the next restart (which Wine always lets us), and
-// making a folder with an access list (which Wine does not keep).
+// making a folder with an access list (which Wine does not keep), and
+// copying a file and asking a drive's free space (a full disk, which tests
+// cannot make of a real one).
 // Everything else is called directly.
 #pragma once
 
@@ -25,6 +27,9 @@ struct PlatformCalls {
                                    PDWORD needed);
     BOOL(WINAPI* moveFileEx)(LPCSTR from, LPCSTR to, DWORD flags);
     BOOL(WINAPI* createFolder)(LPCSTR path, LPSECURITY_ATTRIBUTES attributes);
+    BOOL(WINAPI* copyFile)(LPCSTR from, LPCSTR to, BOOL failIfExists);
+    BOOL(WINAPI* diskFreeSpace)(LPCSTR folder, PULARGE_INTEGER available, PULARGE_INTEGER total,
+                                PULARGE_INTEGER free);
 };
 
 extern PlatformCalls Platform;

@@ -81,28 +81,51 @@ bool InstallRecord::add(const char* entry)
     return false;
 }
 
-bool InstallRecord::read(const char* folder)
+bool ReadSmallFile(const char* path, char* text, unsigned capacity)
 {
-    text_.clear();
-    PathBuffer path;
-    if (!JoinPath(path, folder, InstallRecordFile) || KindOf(path.c_str()) != EntryKind::File)
+    if (KindOf(path) != EntryKind::File)
         return false;
     // Whoever else has it open: an unreadable record would send both programs
     // back to the suite's lists.
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
-    char text[decltype(text_)::capacity + 1];
     DWORD size = GetFileSize(file, nullptr);
     DWORD read = 0;
-    bool whole = size <= decltype(text_)::capacity && ReadFile(file, text, size, &read, nullptr) && read == size;
+    bool whole = size <= capacity && ReadFile(file, text, size, &read, nullptr) && read == size;
     CloseHandle(file);
     if (!whole) {
-        LogLine("could not read the record %s", path.c_str());
+        LogLine("could not read %s", path);
         return false;
     }
     text[read] = 0;
+    return true;
+}
+
+bool WriteFileThrough(const char* path, const char* text, unsigned length)
+{
+    PathBuffer fresh;
+    if (!fresh.assign(path) || !fresh.append(".new"))
+        return false;
+    HANDLE file = CreateFileA(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        LogLine("could not write %s (error %lu)", fresh.c_str(), GetLastError());
+        return false;
+    }
+    DWORD written = 0;
+    bool whole = WriteFile(file, text, length, &written, nullptr) && written == length && FlushFileBuffers(file);
+    CloseHandle(file);
+    if (!whole || !MoveFileExA(fresh.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        LogLine("could not write %s (error %lu)", path, GetLastError());
+        DeleteFileA(fresh.c_str());
+        return false;
+    }
+    return true;
+}
+
+void InstallRecord::addLines(char* text)
+{
     for (char* line = text; *line;) {
         char* end = line;
         while (*end && *end != '\r' && *end != '\n')
@@ -113,30 +136,23 @@ bool InstallRecord::read(const char* folder)
             LogLine("left out \"%s\" of the record: no file of the install folder", line);
         line = next ? end + 1 : end;
     }
+}
+
+bool InstallRecord::read(const char* folder)
+{
+    text_.clear();
+    PathBuffer path;
+    char text[decltype(text_)::capacity + 1];
+    if (!JoinPath(path, folder, InstallRecordFile) || !ReadSmallFile(path.c_str(), text, decltype(text_)::capacity))
+        return false;
+    addLines(text);
     return true;
 }
 
 bool InstallRecord::write(const char* folder) const
 {
     PathBuffer path;
-    PathBuffer fresh;
-    if (!JoinPath(path, folder, InstallRecordFile) || !fresh.assign(path.c_str()) || !fresh.append(".new"))
-        return false;
-    HANDLE file = CreateFileA(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        LogLine("could not write %s (error %lu)", fresh.c_str(), GetLastError());
-        return false;
-    }
-    DWORD written = 0;
-    bool whole = WriteFile(file, text_.c_str(), text_.length(), &written, nullptr) && written == text_.length() &&
-                 FlushFileBuffers(file);
-    CloseHandle(file);
-    if (!whole || !MoveFileExA(fresh.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        LogLine("could not write %s (error %lu)", path.c_str(), GetLastError());
-        DeleteFileA(fresh.c_str());
-        return false;
-    }
-    return true;
+    return JoinPath(path, folder, InstallRecordFile) && WriteFileThrough(path.c_str(), text_.c_str(), text_.length());
 }
 
 bool HoldsSuiteInstall(const char* folder)

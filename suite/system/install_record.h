@@ -9,6 +9,7 @@
 
 class InstallRecord {
 public:
+    static constexpr unsigned Capacity = 32767; // bytes of the file's text
     // Reads the record of `folder`. False, and an empty record, when there is
     // none or it is no file of ours (a link, or larger than a record grows).
     // A line that names anything outside the install folder and its three
@@ -16,6 +17,12 @@ public:
     bool read(const char* folder);
 
     bool empty() const { return text_.empty(); }
+    void clear() { text_.clear(); }
+    // The file's text: "name\r\n" for each entry.
+    const char* text() const { return text_.c_str(); }
+    unsigned length() const { return text_.length(); }
+    // Each line of `text` (cut into lines in place) that names a file of the install folder.
+    void addLines(char* text);
     bool has(const char* entry) const;
     // False when `entry` is no name a record holds, or the record is full.
     bool add(const char* entry);
@@ -29,8 +36,16 @@ public:
     bool write(const char* folder) const;
 
 private:
-    FixedString<32767> text_; // the file's text: "name\r\n" for each entry
+    FixedString<Capacity> text_; // the file's text: "name\r\n" for each entry
 };
+
+// The whole of a small file (at most `capacity` bytes) into `text`, zero
+// ended. False for a link, a larger file, or one that cannot be read.
+bool ReadSmallFile(const char* path, char* text, unsigned capacity);
+
+// Written beside `path` first, flushed to the disk, then moved into place:
+// a run cut off leaves the old file or the new one, never half of one.
+bool WriteFileThrough(const char* path, const char* text, unsigned length);
 
 // Whether `entry` names a file directly in the install folder or in one of
 // its subfolders ("Help\Vexlo.hlp"), and nothing else: no drive, no "..", no

@@ -118,29 +118,35 @@ void RegisterSoundEvents(const PathBuffer& installDir)
 }
 
 // The layout tool saves layouts automatically into this folder; one that
-// still exists is the user's and stays. False when the value had to be left
-// out: a "PathToAutoPN" that names no folder would lose the user's layouts.
-bool KeepOrMakeAutosaveFolder()
+// still exists is the user's and stays. False when it cannot be named: a
+// "PathToAutoPN" that names no folder would lose the user's layouts.
+bool AutosaveFolder(PathBuffer& folder)
 {
-    PathBuffer folder;
     VxReadRegistryValue(HKEY_CURRENT_USER, VEXLO_MAKER_KEY "\\Pondry", "PathToAutoPN", folder.buffer(),
                         folder.bufferSize());
     folder.settle();
-    if (folder.empty() || GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        // Without an application-data folder, the temporary folder.
-        LPITEMIDLIST appData = nullptr;
-        wchar_t path[MAX_PATH] = L"";
-        bool known = SHGetSpecialFolderLocation(nullptr, CSIDL_APPDATA, &appData) == S_OK && appData &&
-                     SHGetPathFromIDListW(appData, path) == 1 && path[0];
-        if (appData)
-            VxFreeItemList(appData);
-        bool spelled = known ? SpellableFolder(path, folder) : TempFolderPath(folder);
-        if (!spelled || !JoinPath(folder, folder.c_str(), "PNAutoSave")) {
-            LogLine("left out PathToAutoPN: the %s folder has no name this code page can spell, or it is too long",
-                    known ? "application-data" : "temporary");
-            return false;
-        }
-    }
+    if (!folder.empty() && GetFileAttributesA(folder.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return true;
+    // Without an application-data folder, the temporary folder.
+    LPITEMIDLIST appData = nullptr;
+    wchar_t path[MAX_PATH] = L"";
+    bool known = SHGetSpecialFolderLocation(nullptr, CSIDL_APPDATA, &appData) == S_OK && appData &&
+                 SHGetPathFromIDListW(appData, path) == 1 && path[0];
+    if (appData)
+        VxFreeItemList(appData);
+    bool spelled = known ? SpellableFolder(path, folder) : TempFolderPath(folder);
+    if (spelled && JoinPath(folder, folder.c_str(), "PNAutoSave"))
+        return true;
+    LogLine("cannot name PathToAutoPN: the %s folder has no name this code page can spell, or it is too long",
+            known ? "application-data" : "temporary");
+    return false;
+}
+
+bool KeepOrMakeAutosaveFolder()
+{
+    PathBuffer folder;
+    if (!AutosaveFolder(folder))
+        return false;
     CreateDirectoryA(folder.c_str(), nullptr);
     VxWriteRegistryValue(HKEY_CURRENT_USER, VEXLO_MAKER_KEY "\\Pondry", "PathToAutoPN", REG_SZ,
                          folder.c_str(), folder.length() + 1);
@@ -177,4 +183,10 @@ bool WriteUserValue(UserValue value, const PathBuffer& installDir)
         break;
     }
     return true;
+}
+
+bool UserValuesCanBeWritten()
+{
+    PathBuffer folder;
+    return AutosaveFolder(folder);
 }

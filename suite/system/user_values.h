@@ -24,3 +24,7 @@ constexpr UserValue UserValues[] = {UserValue::SchedulerNote, UserValue::SoundEv
 // user's folder it names cannot be spelled in the ANSI code page (logged):
 // the run must not end as a success.
 bool WriteUserValue(UserValue value, const PathBuffer& installDir);
+
+// Whether WriteUserValue can write every value for the user who runs this
+// process, asked before a run changes anything.
+bool UserValuesCanBeWritten();

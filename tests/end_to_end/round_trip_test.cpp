@@ -520,11 +520,10 @@ TEST(RoundTrip, AnInstallForAllUsersReachesEachUserAtLogonAndGoesWhole)
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
     EXPECT_EQ(RunProgram(DistFolder() + "\\setup.exe", switches, RunLimit), 3010);
     CloseHandle(holder);
-    std::vector<std::string> beside = FilesMatching(installDir, "vx*.tmp");
-    ASSERT_EQ(beside.size(), 1u);
+    EXPECT_EQ(FilesMatching(installDir, "*.vxnew"), std::vector<std::string>{"vxglimmet.exe.vxnew"});
     const std::string sessionManager = "System\\CurrentControlSet\\Control\\Session Manager";
     std::string pending = ReadValue(HKEY_LOCAL_MACHINE, sessionManager, "PendingFileRenameOperations").bytes;
-    EXPECT_NE(pending.find(installDir + "\\" + beside[0] + '\0' + "!\\??\\" + held + '\0'), std::string::npos);
+    EXPECT_NE(pending.find(held + ".vxnew" + '\0' + "!\\??\\" + held + '\0'), std::string::npos);
 
     EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, EntryKey, "QuietUninstallString").bytes,
               "\"" + installDir + "\\uninstall.exe\" /silent /msicodes" + '\0');

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "setup/install/copy_engine.h"
+#include "suite/system/install_journal.h"
 #include "suite/system/install_record.h"
 #include "setup/state/distribution_folder.h"
 #include "setup/state/install_context.h"
@@ -55,7 +56,17 @@ protected:
     int Copy()
     {
         SetDistributionFolder(source.c_str());
-        copied = CopySuiteFiles(InstallContext.installDir, InstallRecord());
+        const PathBuffer& folder = InstallContext.installDir;
+        InstallJournal journal;
+        PlanSuiteFiles(folder, journal);
+        copied = StageSuiteFiles(folder, journal);
+        InstallRecord placed;
+        CopyResult committed = CommitSuiteFiles(folder, journal, placed);
+        copied.givenUp += committed.givenUp;
+        copied.scheduled = committed.scheduled;
+        EXPECT_TRUE(RecordSuiteFiles(folder, InstallRecord()));
+        RemoveDeselectedFiles(folder);
+        FinishJournal(folder.c_str(), journal);
         return copied.givenUp;
     }
 
@@ -129,8 +140,8 @@ TEST_F(CopyEngine, CopiesSortsAndRemovesWhatTheSelectionLeftOut)
     for (const auto& notification : platform.notifications)
         if (notification.event == SHCNE_DELETE)
             deleted.push_back(notification.item);
-    EXPECT_EQ(deleted, (std::vector<std::string>{installDir + "\\vxovalle.exe", installDir + "\\Help\\Ovalle.hlp",
-                                                 installDir + "\\Languages\\Ovalle_Lang.txt"}));
+    // The left-out tool's files are never copied: only the earlier install's go.
+    EXPECT_EQ(deleted, (std::vector<std::string>{installDir + "\\Help\\Ovalle.hlp"}));
     EXPECT_TRUE(platform.messages.empty());
 }
 
@@ -202,15 +213,18 @@ TEST_F(CopyEngine, SilentRunHasAHeldFileReplacedAtTheNextRestart)
     EXPECT_EQ(Copy(), 0);
     EXPECT_EQ(copied.scheduled, 2);
 
-    std::vector<DWORD> expected{1000};
-    expected.insert(expected.end(), 26, 200);
+    // Each held file is tried for its bound before it is left for the restart.
+    std::vector<DWORD> expected;
+    for (int held = 0; held < 2; ++held) {
+        expected.push_back(1000);
+        expected.insert(expected.end(), 26, 200);
+    }
     EXPECT_EQ(platform.pauses, expected);
     EXPECT_TRUE(platform.messages.empty());
-    std::vector<std::string> beside = FilesMatching(installDir, "vx*.tmp");
-    ASSERT_EQ(beside.size(), 1u);
-    EXPECT_EQ(ReadWholeFile(installDir + "\\" + beside[0]), "new");
+    EXPECT_EQ(ReadWholeFile(installDir + "\\vxglimmet.exe.vxnew"), "new");
     std::string pending = ReadValue(HKEY_LOCAL_MACHINE, SessionManager, "PendingFileRenameOperations").bytes;
-    std::string help = installDir + "\\Norrik.hlp" + '\0' + "!\\??\\" + installDir + "\\Help\\Norrik.hlp" + '\0';
+    std::string help =
+        installDir + "\\Help\\Norrik.hlp.vxnew" + '\0' + "!\\??\\" + installDir + "\\Help\\Norrik.hlp" + '\0';
     CharLowerBuffA(&pending[0], static_cast<DWORD>(pending.size()));
     CharLowerBuffA(&help[0], static_cast<DWORD>(help.size()));
     EXPECT_NE(pending.find(help), std::string::npos) << pending;
@@ -238,7 +252,7 @@ TEST_F(CopyEngine, SilentRunKeepsTryingForItsBoundThenGivesUpWithoutAsking)
     calls.push_back("343");
     EXPECT_EQ(LibraryCalls(), calls);
     EXPECT_TRUE(FileExists(installDir + "\\vxglimmet.exe"));
-    EXPECT_TRUE(FilesMatching(installDir, "vx*.tmp").empty());
+    EXPECT_TRUE(FilesMatching(installDir, "*.vxnew").empty());
 }
 
 TEST_F(CopyEngine, SilentRunGivesUpAtOnceWhatWaitingCannotFix)

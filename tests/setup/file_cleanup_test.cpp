@@ -98,6 +98,9 @@ TEST(OldShortcuts, StartupShortcutsAndGroupsOfEarlierReleasesAndTheSuitesGroupGo
                                   nullptr, nullptr, nullptr);
 
     RemoveOldShortcuts();
+    // A run that does not rebuild the group removes it once its files are in place.
+    EXPECT_TRUE(FolderExists(startMenu + "\\Vexlo"));
+    RemoveSuiteGroups(false, false);
 
     EXPECT_FALSE(FileExists(startup + "\\Vexlo 98.lnk"));
     EXPECT_FALSE(FileExists(startup + "\\" + OldStartupShortcuts[14]));

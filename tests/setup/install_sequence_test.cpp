@@ -9,6 +9,7 @@
 #include "suite/run/run_lock.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/registry_sandbox.h"
+#include "tests/support/snapshot.h"
 #include "tests/support/test_files.h"
 #include "tests/support/tool_journal.h"
 #include "tests/support/window_driver.h"
@@ -181,22 +182,78 @@ static BOOL WINAPI RefuseToSchedule(LPCSTR, LPCSTR, DWORD)
     return FALSE;
 }
 
-TEST_F(InstallSequence, SilentRunThatGivesUpAFileEndsWithTwo)
+// A full disk after this many copies.
+int copiesLeft = 0;
+BOOL WINAPI CopyUntilTheDiskIsFull(LPCSTR from, LPCSTR to, BOOL failIfExists)
 {
-    CreateDirectoryA(target.c_str(), nullptr);
-    WriteWholeFile(target + "\\vxscrivo.exe", "running");
-    HANDLE held = CreateFileA((target + "\\vxscrivo.exe").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    // Where the replacement at the next restart may not be asked for.
-    Platform.moveFileEx = RefuseToSchedule;
-    EXPECT_EQ(Run("/silent /nostart /noshort /path:\"" + target + "\""), 2);
-    Platform.moveFileEx = MoveFileExA;
-    CloseHandle(held);
-    EXPECT_TRUE(shown.empty());
-    EXPECT_TRUE(FileExists(target + "\\vxglimmet.exe"));
-    // Deployment tools that look for the version try again.
+    if (copiesLeft-- > 0)
+        return CopyFileA(from, to, failIfExists);
+    SetLastError(ERROR_DISK_FULL);
+    return FALSE;
+}
+
+BOOL WINAPI NoRoomAtAll(LPCSTR, PULARGE_INTEGER available, PULARGE_INTEGER total, PULARGE_INTEGER free)
+{
+    available->QuadPart = total->QuadPart = free->QuadPart = 4096;
+    return TRUE;
+}
+
+// Deployment tools see the earlier release until the new one is whole: an
+// upgrade that fails while it copies, or while it puts the files in place,
+// leaves the earlier install as it was, its entry and its group with it; one
+// whose files do not fit changes nothing.
+TEST_F(InstallSequence, ASilentUpgradeThatFailsLeavesTheEarlierInstallAsItWas)
+{
+    const std::string startMenu = FreshFolder("sequence-start-menu");
+    WriteString(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
+                "Start Menu", startMenu);
+    const std::string upgrade = "/silent /nostart /msicodes /path:\"" + target + "\"";
+    ASSERT_EQ(Run(upgrade), 0);
+    // The earlier release: other contents, another version.
+    for (const char* file : {"\\vxglimmet.exe", "\\vxscrivo.exe", "\\Vexlo.dll", "\\Help\\Glimmet.hlp"})
+        WriteWholeFile(target + file, std::string("release A of ") + file);
     const char* const entry = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZervVexlets";
-    EXPECT_TRUE(ReadValue(HKEY_LOCAL_MACHINE, entry, "DisplayName").found);
-    EXPECT_FALSE(ReadValue(HKEY_LOCAL_MACHINE, entry, "DisplayVersion").found);
+    WriteString(HKEY_LOCAL_MACHINE, entry, "DisplayVersion", "0.9.0.0");
+    auto state = [&] {
+        return TakeSnapshot({{HKEY_LOCAL_MACHINE, "Software\\ZERV Software"}, {HKEY_LOCAL_MACHINE, entry}},
+                            {target, startMenu});
+    };
+    const Snapshot before = state();
+    ASSERT_TRUE(FolderExists(startMenu + "\\Vexlo"));
+
+    copiesLeft = 12;
+    Platform.copyFile = CopyUntilTheDiskIsFull;
+    EXPECT_EQ(Run(upgrade), 1603);
+    Platform.copyFile = CopyFileA;
+    EXPECT_EQ(JoinLines(CompareSnapshots(before, state(), {})), "");
+
+    // Held, and no replacement at the next restart allowed: given up once
+    // the files before it are in place.
+    HeldFile held(target + "\\vxscrivo.exe");
+    Platform.moveFileEx = RefuseToSchedule;
+    EXPECT_EQ(Run(upgrade), 1603);
+    Platform.moveFileEx = MoveFileExA;
+    held.release();
+    EXPECT_EQ(JoinLines(CompareSnapshots(before, state(), {})), "");
+    EXPECT_EQ(ReadWholeFile(target + "\\Vexlo.dll"), "release A of \\Vexlo.dll");
+    EXPECT_TRUE(shown.empty());
+
+    Platform.diskFreeSpace = NoRoomAtAll;
+    EXPECT_EQ(Run(upgrade), 1603);
+    Platform.diskFreeSpace = GetDiskFreeSpaceExA;
+    EXPECT_EQ(JoinLines(CompareSnapshots(before, state(), {})), "");
+}
+
+// A first install that fails leaves nothing: not the folder it made, not an entry.
+TEST_F(InstallSequence, AFailedFirstInstallLeavesNothingBehind)
+{
+    copiesLeft = 5;
+    Platform.copyFile = CopyUntilTheDiskIsFull;
+    EXPECT_EQ(Run("/silent /nostart /noshort /path:\"" + target + "\""), 2);
+    Platform.copyFile = CopyFileA;
+    EXPECT_FALSE(FolderExists(target));
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZervVexlets"));
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, "Software\\ZERV Software"));
 }
 
 TEST_F(InstallSequence, AnOptionsDialogThatCannotBeShownInstallsNothing)

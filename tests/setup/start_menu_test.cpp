@@ -142,11 +142,14 @@ TEST_F(StartMenu, EntriesFollowTheLanguageAndTheRecordedFolderAsWritten)
     EXPECT_TRUE(FileExists(group + "\\1a Willkommen bei Vexlo!.lnk"));
     EXPECT_TRUE(FileExists(group + "\\zz Vexlo deinstallieren.lnk"));
     // The recorded folder ends in a backslash, and one more is put between
-    // (as asked of the library; the shell tidies what it stores).
-    std::string clock = group + "\\Glimmet - Eine Uhr auf dem Desktop anzeigen.lnk";
-    EXPECT_NE(ReadWholeFile(libraryJournal).find("261|" + clock + "|D:\\Vexlo\\\\vxglimmet.exe||D:\\Vexlo\\\r\n"),
+    // (as asked of the library; the shell tidies what it stores). The group
+    // is built under its staged name and then swapped in.
+    std::string clock = "\\Glimmet - Eine Uhr auf dem Desktop anzeigen.lnk";
+    EXPECT_NE(ReadWholeFile(libraryJournal)
+                  .find("261|" + group + ".vxnew" + clock + "|D:\\Vexlo\\\\vxglimmet.exe||D:\\Vexlo\\\r\n"),
               std::string::npos);
-    EXPECT_TRUE(FileExists(clock));
+    EXPECT_TRUE(FileExists(group + clock));
+    EXPECT_FALSE(FolderExists(group + ".vxnew"));
 }
 
 TEST_F(StartMenu, NothingWithoutARecordedFolder)

@@ -1,0 +1,48 @@
+// A run of setup changes the install folder in two phases: it stages every
+// new file under its staged name beside the file it replaces, then commits
+// them, each by a rename that moves the file it replaces to its backup. Its
+// journal (InstallJournalFile in the install folder, flushed to the disk)
+// says which phase it is in and what the files are, so that the next run of
+// setup or of the uninstaller can finish a run that was cut off: one still
+// staging is rolled back, one committing is completed.
+#pragma once
+
+#include "suite/system/install_record.h"
+#include "suite/text/fixed_string.h"
+
+enum class JournalPhase { None, Staging, Commit };
+
+struct InstallJournal {
+    JournalPhase phase = JournalPhase::Staging;
+    bool folderMade = false;     // the run made the install folder itself
+    unsigned subfoldersMade = 0; // bit i: the run made InstallSubfolder::All[i]
+    PathBuffer group;            // the Start-menu group the run builds; empty for none
+    InstallRecord entries;       // each new file where it goes, relative to the install folder
+
+    bool write(const char* installDir) const;
+    // None without a journal. One that is cut or damaged reads as Staging
+    // with the entries it still holds: a rollback never makes things worse.
+    JournalPhase read(const char* installDir);
+};
+
+// Where `entry` of the install folder waits (StagedSuffix) or is kept aside (BackupSuffix).
+bool BesidePath(const char* installDir, const char* entry, const char* suffix, PathBuffer& path);
+
+// Puts the staged `entry` in place, its older file moved to the backup first.
+// False, with both as they were, when either rename fails; GetLastError says why.
+bool PlaceStagedFile(const char* installDir, const char* entry);
+
+// Undoes a run that did not commit, or whose commit failed: the staged files
+// go, the backups go back over the new files, and a file the run placed where
+// there was none (`placed`) goes; then what finishes every run (FinishJournal).
+void RollBackFiles(const char* installDir, const InstallJournal& journal, const InstallRecord& placed);
+
+// The end of every run, rolled back or committed: the backups and the group's
+// leftovers go, then the journal, then the subfolders and the install folder
+// the run made, where they are empty.
+void FinishJournal(const char* installDir, const InstallJournal& journal);
+
+// Finishes the run of setup cut off in `installDir`, if its journal is there:
+// rolls it back before its commit, completes the commit after. False when
+// there was no journal.
+bool FinishCutRun(const char* installDir);
