@@ -12,11 +12,12 @@ const char* const ArchiveType[] = {SuiteKeys::ArchiveClass};
 
 const RegistryRemoval RegistryRemovals[] = {
     // The per-user settings of every tool of the maker's, then the suite key
-    // ("InstallPath" under HKLM) and the maker's key once no other product keeps a key in it.
+    // ("InstallPath" under HKLM, last of all) and the maker's key once no
+    // other product keeps a key in it.
     {KeyRemoval::Subkeys, HKEY_CURRENT_USER, SuiteKeys::SuiteKey},
     {KeyRemoval::Subkeys, HKEY_CURRENT_USER, SuiteKeys::MakerKey},
     {KeyRemoval::KeyAndParent, HKEY_CURRENT_USER, SuiteKeys::SuiteKey},
-    {KeyRemoval::KeyAndParent, HKEY_LOCAL_MACHINE, SuiteKeys::SuiteKey},
+    {KeyRemoval::KeyAndParent, HKEY_LOCAL_MACHINE, SuiteKeys::SuiteKey, 0, nullptr, 0, nullptr, false, true},
     {KeyRemoval::Tree, HKEY_CLASSES_ROOT, SuiteKeys::SettingsType},
     {KeyRemoval::Tree, HKEY_CLASSES_ROOT, SuiteKeys::SettingsClass},
     {KeyRemoval::Values, HKEY_LOCAL_MACHINE, SuiteKeys::HelpFiles, 0, RegisteredHelpFiles,

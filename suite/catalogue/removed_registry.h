@@ -28,6 +28,9 @@ struct RegistryRemoval {
     const ShellExtension* extension = nullptr;
     // The shell hears that file types changed once this row is done.
     bool thenFileTypesChanged = false;
+    // Where the next attempt finds the install folder ("InstallPath"): it goes
+    // with the uninstall entry, once nothing of the suite is left.
+    bool anchor = false;
 };
 
 // In the order the registry cleanup removes them.

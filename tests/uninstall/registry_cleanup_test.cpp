@@ -72,6 +72,9 @@ TEST_F(RegistryCleanup, MakerKeysGoUnlessAnotherProductKeepsOne)
 
     CleanRegistry();
     CleanRegistry(); // a second run finds nothing and does no harm
+    // The next attempt's way to the folder stays until the files are gone.
+    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, "Software\\ZERV Software\\Vexlets"));
+    EXPECT_TRUE(RemoveInstallAnchor());
 
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, "Software\\ZERV Software"));
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, "Software\\ZERV Software\\Vexlets"));
@@ -86,5 +89,6 @@ TEST_F(RegistryCleanup, MakerKeysGoUnlessAnotherProductKeepsOne)
 
     DeleteTree(HKEY_LOCAL_MACHINE, "Software\\ZERV Software\\Other Product");
     CleanRegistry();
+    EXPECT_TRUE(RemoveInstallAnchor());
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, "Software\\ZERV Software"));
 }

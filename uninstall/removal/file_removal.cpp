@@ -80,6 +80,13 @@ void RemoveSuiteFiles(RemovalWalk& walk, const char* folder, const Installed& in
             return;
         walk.deleteFromFolder(folder, entry);
         RemoveHelpIndex(walk, folder, entry);
+        // A file a setup left staged or kept aside, when it could not finish.
+        const char* const suffixes[] = {StagedSuffix, BackupSuffix};
+        for (const char* suffix : suffixes) {
+            PathBuffer beside;
+            if (beside.assign(entry) && beside.append(suffix))
+                walk.deleteFromFolder(folder, beside.c_str());
+        }
     });
 }
 
@@ -231,11 +238,11 @@ void RemoveSuiteFilesAndFolders(RemovalWalk& walk, const char* installDir, const
 } // namespace
 
 // A silent setup's replacement at the next restart would bring a program back.
-void RemoveInstalledFiles(const char* installDir)
+bool RemoveInstalledFiles(const char* installDir)
 {
     ClearPendingOperations(installDir, PendingKinds::Replacements);
-    Leftovers unused;
-    RemovalWalk walk(RemovalMode::Interactive, unused);
+    Leftovers leftovers;
+    RemovalWalk walk(RemovalMode::Interactive, leftovers);
     Installed installed;
     installed.read(installDir);
     RemoveSuiteFilesAndFolders(walk, installDir, installed);
@@ -248,6 +255,7 @@ void RemoveInstalledFiles(const char* installDir)
         });
     }
     RemoveInstallFolder(walk, installDir);
+    return leftovers.failed == 0;
 }
 
 void RemoveInstalledFilesSilently(const char* installDir, Leftovers& leftovers)

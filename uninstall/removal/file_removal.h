@@ -6,7 +6,8 @@
 
 // The interactive removal: a held library has the user asked whether
 // Explorer may be closed to free it.
-void RemoveInstalledFiles(const char* installDir);
+// False when a file of the suite is left.
+bool RemoveInstalledFiles(const char* installDir);
 
 // The silent removal: no question, Explorer is left alone, and what stays
 // held is scheduled for deletion at the next restart. The program and

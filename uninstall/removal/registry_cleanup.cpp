@@ -124,7 +124,32 @@ void Remove(const RegistryRemoval& row)
 void CleanRegistry()
 {
     for (const RegistryRemoval& row : RegistryRemovals)
-        Remove(row);
+        if (!row.anchor)
+            Remove(row);
+}
+
+bool RemoveInstallAnchor()
+{
+    for (const RegistryRemoval& row : RegistryRemovals)
+        if (row.anchor) {
+            Remove(row);
+            if (KeyExists(row.root, row.key, row.view)) {
+                LogLine("could not remove %s\\%s", RootName(row.root), row.key);
+                return false;
+            }
+        }
+    return RemoveUninstallEntry();
+}
+
+void RemoveEntryVersion()
+{
+    HKEY entry;
+    if (RegOpenKeyExA(UninstallEntryRemoval.root, UninstallEntryRemoval.key, 0, KEY_SET_VALUE, &entry) != ERROR_SUCCESS)
+        return;
+    if (RegDeleteValueA(entry, "DisplayVersion") == ERROR_SUCCESS)
+        LogLine("removed DisplayVersion: the suite counts as not installed from here on");
+    RegDeleteValueA(entry, "EstimatedSize");
+    RegCloseKey(entry);
 }
 
 bool RemoveUninstallEntry()

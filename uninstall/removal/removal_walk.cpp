@@ -21,8 +21,14 @@ RemovalWalk::RemovalWalk(RemovalMode mode, Leftovers& leftovers) : mode_(mode), 
 
 void RemovalWalk::leaveForRestart(const char* path)
 {
-    if (!silent() || !PathExists(path) || isOwn(path))
+    if (!PathExists(path) || isOwn(path))
         return;
+    // The interactive run asked what it could; what stays keeps the entry.
+    if (!silent()) {
+        ++leftovers_.failed;
+        LogLine("could not delete %s", path);
+        return;
+    }
     if (MoveFileExA(path, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) {
         ++leftovers_.scheduled;
         LogLine("scheduled %s for deletion at the next restart", path);

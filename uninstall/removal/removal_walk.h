@@ -28,7 +28,7 @@ public:
     // name is not ours and stays; a link by that name goes as itself.
     void deleteFromFolder(const char* folder, const char* name);
     // A file, a link or an emptied folder that is still there goes at the
-    // next restart.
+    // next restart; for an interactive run it counts as left.
     void leaveForRestart(const char* path);
     // A subfolder with everything in it, links as themselves, around the
     // run's own files; in a silent run whatever stays held is scheduled, the

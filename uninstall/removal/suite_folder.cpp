@@ -2,12 +2,17 @@
 
 #include <windows.h>
 
+#include "suite/catalogue/install_subfolders.h"
 #include "suite/catalogue/suite_identity.h"
+#include "suite/catalogue/suite_keys.h"
 #include "suite/run/run_log.h"
+#include "suite/system/folder_walk.h"
 #include "suite/system/folders_of_others.h"
 #include "suite/system/install_path.h"
+#include "suite/system/registry_text.h"
 #include "suite/system/system_folder.h"
 #include "suite/text/path_text.h"
+#include "suite/vexlo.h"
 
 namespace {
 
@@ -82,8 +87,15 @@ const char* WhyNotOurs(const char* folder)
 bool ReadSuiteFolder(PathBuffer& folder)
 {
     if (!ReadInstallPath(folder)) {
-        LogLine("no InstallPath: the install folder's files stay");
-        return false;
+        // A removal cut off after "InstallPath" went still has the entry's word.
+        if (ReadRegistryText(HKEY_LOCAL_MACHINE, SuiteKeys::UninstallEntry, "InstallLocation", folder) !=
+                RegistryText::Read ||
+            folder.empty()) {
+            LogLine("no InstallPath: the install folder's files stay");
+            folder.clear();
+            return false;
+        }
+        LogLine("no InstallPath: taking the entry's InstallLocation %s", folder.c_str());
     }
     if (const char* why = WhyNotOurs(folder.c_str())) {
         LogLine("the install folder \"%s\" %s: its files stay", folder.c_str(), why);
@@ -91,4 +103,24 @@ bool ReadSuiteFolder(PathBuffer& folder)
         return false;
     }
     return true;
+}
+
+void AdoptOwnFolder()
+{
+    PathBuffer folder;
+    if (ReadInstallPath(folder) ||
+        ReadRegistryText(HKEY_LOCAL_MACHINE, SuiteKeys::UninstallEntry, "InstallLocation", folder) ==
+            RegistryText::Read)
+        return;
+    DWORD length = GetModuleFileNameA(nullptr, folder.buffer(), folder.bufferSize());
+    if (length == 0 || length >= folder.bufferSize())
+        return;
+    folder.settle();
+    PathBuffer record;
+    // Only an install setup made has its record: an unpacked distribution has none.
+    if (!CutAtLastBackslash(folder) || WhyNotOurs(folder.c_str()) || !JoinPath(record, folder.c_str(), InstallRecordFile) ||
+        KindOf(record.c_str()) != EntryKind::File)
+        return;
+    VxWriteSuiteValue(HKEY_LOCAL_MACHINE, SuiteKeys::InstallPath, folder.c_str());
+    LogLine("no InstallPath: taking this program's own folder %s, which holds the suite", folder.c_str());
 }

@@ -45,9 +45,7 @@ UninstallExit InteractiveFirstStage(const UninstallRun& run, const RunLock& lock
     LoggedStage stage("starting the copy in the temporary folder");
     if (!StartCopy(parameters, run, lock, nullptr, nullptr))
         return UninstallExit::EndedUnfinished;
-    // Only now: with no copy at work, the suite would vanish from the list of
-    // programs with all its files still there.
-    RemoveUninstallEntry();
+    // The copy removes the entry once the files are gone.
     return UninstallExit::Ended;
 }
 
@@ -98,5 +96,6 @@ UninstallExit SilentFirstStage(const UninstallRun& run, const RunLock& lock)
 
 UninstallExit RunFirstStage(const UninstallRun& run, const RunLock& lock)
 {
+    AdoptOwnFolder();
     return run.silent ? SilentFirstStage(run, lock) : InteractiveFirstStage(run, lock);
 }

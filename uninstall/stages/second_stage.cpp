@@ -7,6 +7,7 @@
 #include "suite/run/platform_calls.h"
 #include "suite/run/run_log.h"
 #include "suite/system/folders_of_others.h"
+#include "suite/system/install_journal.h"
 #include "suite/system/install_path.h"
 #include "suite/system/registry_keys.h"
 #include "suite/system/private_folder.h"
@@ -64,6 +65,15 @@ UninstallExit ResultOf(const Leftovers& leftovers)
     return leftovers.scheduled > 0 ? UninstallExit::RestartNeeded : UninstallExit::Removed;
 }
 
+// Before the first file goes: the version (deployment tools then see the
+// suite as not installed), and what a setup cut off in the folder left half done.
+void BeginRemoval(const PathBuffer& folder)
+{
+    RemoveEntryVersion();
+    if (!folder.empty() && FinishCutRun(folder.c_str()))
+        LogLine("finished the setup that was cut off in %s", folder.c_str());
+}
+
 UninstallExit SilentSecondStage(const UninstallRun& run)
 {
     StageResult result;
@@ -78,11 +88,8 @@ UninstallExit SilentSecondStage(const UninstallRun& run)
     bool found = ReadSuiteFolder(folder);
     if (!found)
         ++leftovers.failed;
+    BeginRemoval(folder);
     RemoveShortcutsAndRegistry();
-    if (KeyExists(HKEY_LOCAL_MACHINE, SuiteKeys::SuiteKey)) {
-        LogLine("could not remove HKLM\\%s", SuiteKeys::SuiteKey);
-        ++leftovers.failed;
-    }
     // Left behind, it would have Windows run a program that is gone at every new user's logon.
     if (KeyExists(HKEY_LOCAL_MACHINE, SuiteKeys::ActiveSetupComponent, KEY_WOW64_64KEY))
         ++leftovers.failed;
@@ -91,10 +98,10 @@ UninstallExit SilentSecondStage(const UninstallRun& run)
         RemoveInstalledFilesSilently(folder.c_str(), leftovers);
     }
     UninstallExit exitCode = ResultOf(leftovers);
-    // The entry goes once all is removed, or when no folder was found, which
-    // a second run could not find either. After any other failure the
-    // deployment tool's next attempt finds the uninstaller and its folder.
-    if ((exitCode != UninstallExit::Incomplete || !found) && !RemoveUninstallEntry())
+    // "InstallPath" and the entry go once all is removed, or when no folder
+    // was found, which a second run could not find either. After any other
+    // failure the deployment tool's next attempt finds the uninstaller and its folder.
+    if ((exitCode != UninstallExit::Incomplete || !found) && !RemoveInstallAnchor())
         exitCode = UninstallExit::Incomplete;
     if (exitCode == UninstallExit::Incomplete && found) {
         VxWriteSuiteValue(HKEY_LOCAL_MACHINE, SuiteKeys::InstallPath, folder.c_str());
@@ -121,15 +128,22 @@ UninstallExit SilentSecondStage(const UninstallRun& run)
 
 void InteractiveSecondStage()
 {
-    // Read before the registry cleanup deletes the key that holds it.
     PathBuffer folder;
     if (!ReadSuiteFolder(folder))
         ShowMessage("Cannot find install path to remove files.", MB_OK);
+    BeginRemoval(folder);
     RemoveShortcutsAndRegistry();
+    bool whole = true;
     if (!folder.empty()) {
         LoggedStage stage("removing files");
-        RemoveInstalledFiles(folder.c_str());
+        whole = RemoveInstalledFiles(folder.c_str());
     }
+    // While files of the suite are left, the list of programs still offers
+    // the uninstaller that can remove them.
+    if (whole)
+        RemoveInstallAnchor();
+    else
+        LogLine("kept InstallPath and the uninstall entry: files of the suite are left");
     WriteBatch();
 }
 
