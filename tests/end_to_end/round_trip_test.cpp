@@ -359,14 +359,129 @@ TEST(RoundTrip, ASilentUninstallThatEndsWithTwoCanRunAgain)
               std::string::npos);
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, EntryKey));
 
+    // Without "InstallPath" the entry still knows the folder.
     ASSERT_EQ(RunProgram(DistFolder() + "\\setup.exe", "/silent /nostart /path:" + installDir, RunLimit), 1);
     WriteString(HKEY_LOCAL_MACHINE, SuiteKey, "InstallPath", "");
-    EXPECT_EQ(RunProgram(installDir + "\\uninstall.exe", "/silent", RunLimit), 2);
+    EXPECT_EQ(RunProgram(installDir + "\\uninstall.exe", "/silent", RunLimit), 1);
     EXPECT_TRUE(WaitForTheCopy(temp));
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, EntryKey));
     EXPECT_FALSE(FolderExists(SpecialFolder(CSIDL_STARTMENU) + "\\Vexlo"));
-    EXPECT_TRUE(FileExists(installDir + "\\vxnorrik.exe"));
+    EXPECT_TRUE(FilesMatching(installDir, "*").empty());
+    EXPECT_EQ(FilesMatching(installDir + "\\Help", "*"), std::vector<std::string>{"u.log"});
     RemoveTree(installDir);
+}
+
+// Ends `program` as a deployment tool's time limit or a power cut does
+// (TerminateProcess), with every process of that name (an uninstaller's copy
+// too), once its log holds `line`; it may have gone a few steps further.
+// False when it ended before.
+bool CutAt(const std::string& program, const std::string& arguments, const std::string& log, const std::string& line)
+{
+    DeleteFileA(log.c_str());
+    StartedProcess run = StartProgram(program, arguments + " /log:\"" + log + "\"");
+    std::string name = program.substr(program.rfind('\\') + 1);
+    for (DWORD waited = 0; waited < RunLimit; ++waited) {
+        if (ReadWholeFile(log).find(line) != std::string::npos) {
+            EndProcessesNamed(name.c_str());
+            WaitForExit(run, 5000);
+            return true;
+        }
+        if (WaitForSingleObject(run.process, 1) == WAIT_OBJECT_0)
+            break;
+    }
+    WaitForExit(run, 0);
+    return false;
+}
+
+// The copies a cut uninstall left in the temporary folder, no batch file to remove them.
+void ClearCutCopies()
+{
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA((TempFolder() + "\\VexloUninstall-*").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE)
+            return;
+        FindClose(search);
+        RemoveTree(TempFolder() + "\\" + found.cFileName);
+        Sleep(100);
+    }
+}
+
+// Release A as the test makes it of what is installed: other contents, an older version.
+void MakeReleaseA(const std::string& installDir)
+{
+    for (const char* file : {"\\vxglimmet.exe", "\\vxorvex.exe", "\\Vexlo.dll", "\\Help\\Lumio.hlp"})
+        WriteWholeFile(installDir + file, std::string("release A of") + file);
+    WriteString(HKEY_LOCAL_MACHINE, EntryKey, "DisplayVersion", "0.9.0.0");
+}
+
+// Setup ended anywhere: the folder is still release A's (but for what is
+// staged beside it) or the entry says that nothing is installed, and the
+// next run makes it release B exactly.
+TEST(RoundTrip, ASilentUpgradeCutOffAnywhereIsFinishedByTheNextRun)
+{
+    // Setup takes a "/path:" folder in lower case, and logs it so.
+    const std::string installDir = FreshFolder("cut-upgrade") + "\\vexlo";
+    std::string lower = installDir;
+    CharLowerA(&lower[0]);
+    const std::string log = FreshFolder("cut-upgrade-log") + "\\setup.log";
+    const std::string setup = DistFolder() + "\\setup.exe";
+    const std::string switches = "/silent /nostart /path:\"" + installDir + "\"";
+    ASSERT_EQ(RunProgram(setup, switches, RunLimit), 1);
+    auto take = [&] {
+        return TakeSnapshot({{HKEY_LOCAL_MACHINE, "Software\\ZERV Software"}, {HKEY_LOCAL_MACHINE, EntryKey}},
+                            {installDir, SpecialFolder(CSIDL_STARTMENU)});
+    };
+    const Snapshot releaseB = take();
+    auto staged = [](const std::string& line) {
+        return line.find(".vxnew") != std::string::npos || line.find("Vexlo Journal.txt") != std::string::npos;
+    };
+    for (const std::string& line :
+         {std::string("end removing old shortcuts"), "copied " + lower + "\\Help\\Lumio.hlp",
+          std::string("begin putting the files in place"), "placed " + lower + "\\vxorvex.exe",
+          "placed " + lower + "\\Help\\Lumio.hlp", std::string("begin writing the registry"),
+          std::string("begin creating the Start-menu group"), std::string("begin ending the run")}) {
+        MakeReleaseA(installDir);
+        const Snapshot releaseA = take();
+        EXPECT_TRUE(CutAt(setup, switches, log, line)) << line;
+        std::vector<std::string> differences = CompareSnapshots(releaseA, take(), {});
+        differences.erase(std::remove_if(differences.begin(), differences.end(), staged), differences.end());
+        EXPECT_TRUE(differences.empty() || !ReadValue(HKEY_LOCAL_MACHINE, EntryKey, "DisplayVersion").found)
+            << line << "\n" << JoinLines(differences);
+
+        EXPECT_EQ(RunProgram(setup, switches, RunLimit), 1) << line;
+        EXPECT_EQ(JoinLines(CompareSnapshots(releaseB, take(), {})), "") << line;
+        EXPECT_EQ(ReadWholeFile(installDir + "\\Vexlo.dll"), ReadWholeFile(DistFolder() + "\\Vexlo.dll")) << line;
+    }
+    EXPECT_EQ(RunProgram(installDir + "\\uninstall.exe", "/silent", RunLimit), 1);
+    EXPECT_TRUE(WaitForTheCopy(TempFolder()));
+}
+
+// Both stages ended while the copy removes the files: the entry no longer
+// names a version, "InstallPath" (or, once all else is gone, the program's
+// own folder) still leads to the folder, and the next run removes the rest
+// and ends with 0.
+TEST(RoundTrip, AnUninstallCutOffIsFinishedByTheNextRun)
+{
+    const std::string installDir = FreshFolder("cut-uninstall") + "\\vexlo";
+    const std::string log = FreshFolder("cut-uninstall-log") + "\\uninstall.log";
+    for (const char* line : {"begin removing files", "removing what setup recorded in", "reporting "}) {
+        ASSERT_EQ(RunProgram(DistFolder() + "\\setup.exe", "/silent /nostart /path:\"" + installDir + "\"", RunLimit), 1);
+        EXPECT_TRUE(CutAt(installDir + "\\uninstall.exe", "/silent /msicodes", log, line)) << line;
+        ClearCutCopies();
+        EXPECT_FALSE(ReadValue(HKEY_LOCAL_MACHINE, EntryKey, "DisplayVersion").found) << line;
+        if (FileExists(installDir + "\\vxorvex.exe")) {
+            EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, EntryKey)) << line;
+            std::string recorded = ReadString(HKEY_LOCAL_MACHINE, "Software\\ZERV Software\\Vexlets", "InstallPath");
+            EXPECT_EQ(lstrcmpiA(recorded.c_str(), installDir.c_str()), 0) << recorded;
+        }
+        if (FileExists(installDir + "\\uninstall.exe")) {
+            EXPECT_EQ(RunProgram(installDir + "\\uninstall.exe", "/silent /msicodes", RunLimit), 0) << line;
+            EXPECT_TRUE(WaitForTheCopy(TempFolder()));
+        }
+        EXPECT_FALSE(FolderExists(installDir)) << line;
+        EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, EntryKey)) << line;
+    }
 }
 
 // "InstallPath" is only a registry value: a folder it names that is not the

@@ -86,7 +86,7 @@ const char* WhyNotOurs(const char* folder)
 
 bool ReadSuiteFolder(PathBuffer& folder)
 {
-    if (!ReadInstallPath(folder)) {
+    if (!ReadInstallPath(folder) || folder.empty()) {
         // A removal cut off after "InstallPath" went still has the entry's word.
         if (ReadRegistryText(HKEY_LOCAL_MACHINE, SuiteKeys::UninstallEntry, "InstallLocation", folder) !=
                 RegistryText::Read ||
@@ -108,9 +108,10 @@ bool ReadSuiteFolder(PathBuffer& folder)
 void AdoptOwnFolder()
 {
     PathBuffer folder;
-    if (ReadInstallPath(folder) ||
-        ReadRegistryText(HKEY_LOCAL_MACHINE, SuiteKeys::UninstallEntry, "InstallLocation", folder) ==
-            RegistryText::Read)
+    if ((ReadInstallPath(folder) && !folder.empty()) ||
+        (ReadRegistryText(HKEY_LOCAL_MACHINE, SuiteKeys::UninstallEntry, "InstallLocation", folder) ==
+             RegistryText::Read &&
+         !folder.empty()))
         return;
     DWORD length = GetModuleFileNameA(nullptr, folder.buffer(), folder.bufferSize());
     if (length == 0 || length >= folder.bufferSize())
