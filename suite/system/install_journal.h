@@ -12,11 +12,12 @@
 
 enum class JournalPhase { None, Staging, Commit };
 
+// All zero to begin with: a nonzero default would have the compiler keep a
+// whole initialised journal (more than 32 KB) in the programs.
 struct InstallJournal {
-    JournalPhase phase = JournalPhase::Staging;
+    JournalPhase phase = JournalPhase::None;
     bool folderMade = false;     // the run made the install folder itself
     unsigned subfoldersMade = 0; // bit i: the run made InstallSubfolder::All[i]
-    PathBuffer group;            // the Start-menu group the run builds; empty for none
     InstallRecord entries;       // each new file where it goes, relative to the install folder
 
     bool write(const char* installDir) const;

@@ -302,9 +302,15 @@ TEST_F(Dialogs, OkTakesTheOptionsAndTheFolderWithoutOneTrailingBackslash)
     EXPECT_EQ(InstallContext.installDir.c_str(), folder + "\\Deep");
 }
 
-TEST_F(Dialogs, AFolderThatCannotBeMadeKeepsTheDialogOpen)
+static BOOL WINAPI NoRoom(LPCSTR, PULARGE_INTEGER available, PULARGE_INTEGER total, PULARGE_INTEGER free)
 {
-    bool stillOpen[2] = {};
+    available->QuadPart = total->QuadPart = free->QuadPart = 0;
+    return TRUE;
+}
+
+TEST_F(Dialogs, AFolderThatCannotBeMadeOrHasNoRoomKeepsTheDialogOpen)
+{
+    bool stillOpen[3] = {};
     INT_PTR result = RunOptions([&](HWND dialog) {
         SetControlText(dialog, IDC_FOLDER_BOX, "");
         SendCommand(dialog, IDOK);
@@ -313,14 +319,21 @@ TEST_F(Dialogs, AFolderThatCannotBeMadeKeepsTheDialogOpen)
         SendCommand(dialog, IDOK);
         stillOpen[1] = IsWindowVisible(dialog);
         SetControlText(dialog, IDC_FOLDER_BOX, folder);
+        Platform.diskFreeSpace = NoRoom;
+        SendCommand(dialog, IDOK);
+        stillOpen[2] = IsWindowVisible(dialog) && !FolderExists(folder);
+        Platform.diskFreeSpace = GetDiskFreeSpaceExA;
         SendCommand(dialog, IDOK);
     });
     EXPECT_TRUE(stillOpen[0]);
     EXPECT_TRUE(stillOpen[1]);
+    EXPECT_TRUE(stillOpen[2]);
     EXPECT_EQ(result, 1);
-    ASSERT_EQ(platform.messages.size(), 2u);
+    ASSERT_EQ(platform.messages.size(), 3u);
     EXPECT_EQ(platform.messages[0].text, "Cannot create folder.");
     EXPECT_EQ(platform.messages[0].style, static_cast<UINT>(MB_OK));
+    EXPECT_EQ(platform.messages[2].text, "There is not enough space on the drive for the selected tools.");
+    EXPECT_EQ(platform.messages[2].style, static_cast<UINT>(MB_OK | MB_ICONERROR));
     EXPECT_EQ(InstallContext.installDir.c_str(), folder);
 }
 

@@ -230,6 +230,13 @@ void RemoveSuiteFilesAndFolders(RemovalWalk& walk, const char* installDir, const
         }
         RemoveSuiteFiles(walk, installDir, installed);
         RemoveSounds(walk, installDir, installed);
+        // The interactive first stage has ended: its program goes before the
+        // library it needs, so that one cut in between is never left unable to start.
+        if (!walk.silent())
+            ForEachRemoved(RemovedAs::Uninstaller, [&](const RemovedFile& file) {
+                if (file.firstStage && installed.removes(file.name))
+                    walk.deleteFromFolder(installDir, file.name);
+            });
         RemoveLibraries(walk, installDir, installed);
     }
     RemoveSubfolders(walk, installDir, installed);
