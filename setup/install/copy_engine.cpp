@@ -269,6 +269,24 @@ bool PrefixOf(const PathBuffer& installDir, PathBuffer& prefix)
     return prefix.assign(installDir.c_str()) && AppendBackslashIfMissing(prefix);
 }
 
+// Held from the first copy or rename to the last: renamed away meanwhile and
+// a link put in its place, it would have the suite's files land elsewhere.
+bool HoldInstallFolder(const PathBuffer& installDir, PathBuffer& prefix, FolderPin& folder)
+{
+    if (!PrefixOf(installDir, prefix))
+        return false;
+    if (!folder.hold(installDir.c_str()))
+        LogLine("could not hold %s against being renamed meanwhile", installDir.c_str());
+    return true;
+}
+
+// A read-only source leaves a read-only copy, which would not go otherwise.
+void DropStaged(const PathBuffer& staged)
+{
+    SetFileAttributesA(staged.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA(staged.c_str());
+}
+
 } // namespace
 
 ULONGLONG SelectedSuiteBytes(const PathBuffer& installDir)
@@ -325,13 +343,9 @@ void PlanSuiteFiles(const PathBuffer& installDir, InstallJournal& journal)
 CopyResult StageSuiteFiles(const PathBuffer& installDir, const InstallJournal& journal)
 {
     PathBuffer prefix;
-    if (!PrefixOf(installDir, prefix))
-        return {};
-    // Held from the first copy to the last: renamed away meanwhile and a link
-    // put in its place, it would have the suite's files land elsewhere.
     FolderPin folder;
-    if (!folder.hold(installDir.c_str()))
-        LogLine("could not hold %s against being renamed meanwhile", installDir.c_str());
+    if (!HoldInstallFolder(installDir, prefix, folder))
+        return {};
     FolderPin pins[sizeof(SortedSubfolders) / sizeof(SortedSubfolders[0])];
     bool ready[sizeof(SortedSubfolders) / sizeof(SortedSubfolders[0])] = {};
     for (unsigned i = 0; i < sizeof(SortedSubfolders) / sizeof(SortedSubfolders[0]); ++i) {
@@ -357,8 +371,7 @@ CopyResult StageSuiteFiles(const PathBuffer& installDir, const InstallJournal& j
         if (KindOf(staged.c_str()) == EntryKind::Link)
             RemoveLink(staged.c_str());
         if (!walk.run(FileStep{nullptr, place.c_str(), source, staged, target}, name)) {
-            SetFileAttributesA(staged.c_str(), FILE_ATTRIBUTE_NORMAL);
-            DeleteFileA(staged.c_str());
+            DropStaged(staged);
         }
     });
     if (walk.explorerClosed)
@@ -369,11 +382,9 @@ CopyResult StageSuiteFiles(const PathBuffer& installDir, const InstallJournal& j
 CopyResult CommitSuiteFiles(const PathBuffer& installDir, const InstallJournal& journal, InstallRecord& placed)
 {
     PathBuffer prefix;
-    if (!PrefixOf(installDir, prefix))
-        return {};
     FolderPin folder;
-    if (!folder.hold(installDir.c_str()))
-        LogLine("could not hold %s against being renamed meanwhile", installDir.c_str());
+    if (!HoldInstallFolder(installDir, prefix, folder))
+        return {};
     FolderPin pins[sizeof(InstallSubfolder::All) / sizeof(InstallSubfolder::All[0])];
     for (unsigned i = 0; i < sizeof(pins) / sizeof(pins[0]); ++i) {
         PathBuffer path;
@@ -391,8 +402,7 @@ CopyResult CommitSuiteFiles(const PathBuffer& installDir, const InstallJournal& 
         bool older = KindOf(target.c_str()) == EntryKind::File;
         // A read-only older copy in a subfolder stays, as it always has.
         if (older && LastBackslash(entry) >= 0 && (GetFileAttributesA(target.c_str()) & FILE_ATTRIBUTE_READONLY)) {
-            SetFileAttributesA(staged.c_str(), FILE_ATTRIBUTE_NORMAL);
-            DeleteFileA(staged.c_str());
+            DropStaged(staged);
             if (InstallContext.silent) {
                 ++walk.result.givenUp;
                 LogLine("gave up %s: the older copy is read-only", target.c_str());
@@ -400,8 +410,7 @@ CopyResult CommitSuiteFiles(const PathBuffer& installDir, const InstallJournal& 
             return;
         }
         if (!walk.run(FileStep{prefix.c_str(), entry, staged, staged, target}, NameOf(entry))) {
-            SetFileAttributesA(staged.c_str(), FILE_ATTRIBUTE_NORMAL);
-            DeleteFileA(staged.c_str());
+            DropStaged(staged);
         } else if (!older && KindOf(target.c_str()) == EntryKind::File && !placed.add(entry)) {
             LogLine("could not note %s as placed", entry);
         }
