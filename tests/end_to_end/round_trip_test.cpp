@@ -381,12 +381,14 @@ bool CutAt(const std::string& program, const std::string& arguments, const std::
     StartedProcess run = StartProgram(program, arguments + " /log:\"" + log + "\"");
     std::string name = program.substr(program.rfind('\\') + 1);
     for (DWORD waited = 0; waited < RunLimit; ++waited) {
+        // Looked at once more after the program ended: its copy may write on.
+        bool ended = WaitForSingleObject(run.process, 1) == WAIT_OBJECT_0;
         if (ReadWholeFile(log).find(line) != std::string::npos) {
             EndProcessesNamed(name.c_str());
             WaitForExit(run, 5000);
             return true;
         }
-        if (WaitForSingleObject(run.process, 1) == WAIT_OBJECT_0)
+        if (ended)
             break;
     }
     WaitForExit(run, 0);
