@@ -27,7 +27,9 @@
 #include "suite/run/run_lock.h"
 #include "suite/run/run_log.h"
 #include "suite/run/running_tools.h"
+#include "suite/system/folder_walk.h"
 #include "suite/system/install_journal.h"
+#include "suite/system/program_folder.h"
 #include "suite/system/user_values.h"
 #include "suite/vexlo.h"
 
@@ -78,12 +80,16 @@ SetupExit EndWithoutChanges(SetupExit exit, const PathBuffer& installDir)
 SetupExit RollBack(InstallTransaction& run, const CopyResult& copied, const PathBuffer& installDir)
 {
     LogLine("%d files given up", copied.givenUp);
+    bool whole;
     {
         LoggedStage stage("rolling back");
-        run.rollBack();
+        whole = run.rollBack();
         FinishSetup(0, installDir);
     }
-    LogLine("rolled back: the install folder and the uninstall entry are as they were");
+    if (whole)
+        LogLine("rolled back: the install folder and the uninstall entry are as they were");
+    else
+        LogLine("rolled back, but earlier files stay beside their places as *.vxold: run setup again");
     return SetupExit::FilesGivenUp;
 }
 
@@ -163,8 +169,15 @@ SetupExit Install(HINSTANCE instance, const char* commandTail, const char* distr
         return EndWithoutInstalling(choice, installDir);
     if (InstallContext.allUsers)
         LogLine("installing for all users: each user's values come at that user's logon");
-    if (FinishCutRun(installDir.c_str()))
+    if (FinishCutRun(installDir.c_str())) {
         LogLine("finished the run of setup that was cut off in %s", installDir.c_str());
+        // A first install cut off leaves nothing, its folder included: this run makes it anew.
+        if (KindOf(installDir.c_str()) == EntryKind::Missing) {
+            InstallContext.folderMade = true;
+            if (!MakeProgramFolder(installDir.c_str()))
+                return EndWithoutChanges(SetupExit::FolderNotMade, installDir);
+        }
+    }
 
     // What was found of an earlier install is read before this run changes it.
     InstallRecord earlier;

@@ -57,10 +57,11 @@ struct FileStep {
     const PathBuffer& source;
     const PathBuffer& staged;
     const PathBuffer& target;
+    mutable bool replaced = false; // the rename moved an older file to its backup
 
     bool once() const
     {
-        return installDir ? PlaceStagedFile(installDir, entry)
+        return installDir ? PlaceStagedFile(installDir, entry, replaced)
                           : Platform.copyFile(source.c_str(), staged.c_str(), FALSE) != FALSE;
     }
 };
@@ -367,9 +368,12 @@ CopyResult StageSuiteFiles(const PathBuffer& installDir, const InstallJournal& j
             LogLine("gave up %s: its place in the install folder cannot be reached", name);
             return;
         }
-        // Copied onto, a link would have the file written wherever it leads.
+        // Copied onto, a link or a hard link would have the file written
+        // wherever it leads, and an earlier run's read-only leftover refuses it.
         if (KindOf(staged.c_str()) == EntryKind::Link)
             RemoveLink(staged.c_str());
+        else if (KindOf(staged.c_str()) == EntryKind::File)
+            DropStaged(staged);
         if (!walk.run(FileStep{nullptr, place.c_str(), source, staged, target}, name)) {
             DropStaged(staged);
         }
@@ -379,7 +383,7 @@ CopyResult StageSuiteFiles(const PathBuffer& installDir, const InstallJournal& j
     return walk.result;
 }
 
-CopyResult CommitSuiteFiles(const PathBuffer& installDir, const InstallJournal& journal, InstallRecord& placed)
+CopyResult CommitSuiteFiles(const PathBuffer& installDir, const InstallJournal& journal, PlacedFiles& placed)
 {
     PathBuffer prefix;
     FolderPin folder;
@@ -409,11 +413,12 @@ CopyResult CommitSuiteFiles(const PathBuffer& installDir, const InstallJournal& 
             }
             return;
         }
-        if (!walk.run(FileStep{prefix.c_str(), entry, staged, staged, target}, NameOf(entry))) {
+        FileStep step{prefix.c_str(), entry, staged, staged, target};
+        if (!walk.run(step, NameOf(entry)))
             DropStaged(staged);
-        } else if (!older && KindOf(target.c_str()) == EntryKind::File && !placed.add(entry)) {
+        else if (KindOf(staged.c_str()) == EntryKind::Missing &&
+                 !(step.replaced ? placed.replaced : placed.fresh).add(entry))
             LogLine("could not note %s as placed", entry);
-        }
     });
     if (walk.explorerClosed)
         VxRestoreExplorer();
@@ -427,12 +432,12 @@ bool RecordSuiteFiles(const PathBuffer& installDir, const InstallRecord& earlier
         return false;
     // What the earlier record named and is still there, and every file of
     // this distribution where it now lies: the next setup and the uninstaller
-    // act on this list alone. The left-out tools' files go at the run's end.
+    // act on this list alone. The left-out tools' files go at the run's end,
+    // and are named until then: a run cut off before leaves them to the uninstaller.
     InstallRecord record;
     auto keep = [&](const char* entry) {
         PathBuffer path;
-        if (!IsLeftOut(NameOf(entry)) && JoinPath(path, prefix.c_str(), entry) &&
-            KindOf(path.c_str()) == EntryKind::File && !record.add(entry))
+        if (JoinPath(path, prefix.c_str(), entry) && KindOf(path.c_str()) == EntryKind::File && !record.add(entry))
             LogLine("could not record %s", entry);
     };
     earlier.forEach(keep);

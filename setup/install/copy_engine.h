@@ -17,6 +17,7 @@ struct CopyResult {
 
 class InstallRecord;
 struct InstallJournal;
+struct PlacedFiles;
 
 // The bytes of the files this run installs.
 ULONGLONG SelectedSuiteBytes(const PathBuffer& installDir);
@@ -33,9 +34,8 @@ void PlanSuiteFiles(const PathBuffer& installDir, InstallJournal& journal);
 // Copies each planned file from the distribution folder to its staged name.
 CopyResult StageSuiteFiles(const PathBuffer& installDir, const InstallJournal& journal);
 
-// Puts each staged file in place; `placed` receives those that replaced no
-// file, which a rollback deletes.
-CopyResult CommitSuiteFiles(const PathBuffer& installDir, const InstallJournal& journal, InstallRecord& placed);
+// Puts each staged file in place; `placed` receives which, for a rollback.
+CopyResult CommitSuiteFiles(const PathBuffer& installDir, const InstallJournal& journal, PlacedFiles& placed);
 
 // Records every file of the suite now in the install folder, with what
 // `earlier` (the earlier install's record) named and is still there.

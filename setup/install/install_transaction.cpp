@@ -41,20 +41,21 @@ bool InstallTransaction::record(const InstallRecord& earlier)
     return RecordSuiteFiles(installDir_, earlier);
 }
 
-void InstallTransaction::rollBack()
+bool InstallTransaction::rollBack()
 {
     // A file in use that was to be replaced at the next restart stays as it
     // is; before the commit, what is listed for the restart is not this run's.
     if (committing_)
         ClearPendingOperations(installDir_.c_str(), PendingKinds::Replacements);
-    RollBackFiles(installDir_.c_str(), journal_, placed_);
+    int kept = RollBackFiles(installDir_.c_str(), journal_, placed_);
     if (committing_)
         RestoreEntryVersion(earlierVersion_);
-    FinishJournal(installDir_.c_str(), journal_);
+    FinishJournal(installDir_.c_str(), journal_, kept ? JournalEnd::KeepingBackups : JournalEnd::RolledBack);
+    return kept == 0;
 }
 
 void InstallTransaction::finish()
 {
     RemoveDeselectedFiles(installDir_);
-    FinishJournal(installDir_.c_str(), journal_);
+    FinishJournal(installDir_.c_str(), journal_, JournalEnd::Committed);
 }

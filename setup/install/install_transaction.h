@@ -24,15 +24,16 @@ public:
     // The record of the files, with what `earlier` named and is still there;
     // written over the earlier record only by a run that goes on.
     bool record(const InstallRecord& earlier);
-    // Everything the run did to the folder and the entry's version, undone.
-    void rollBack();
+    // Everything the run did to the folder and the entry's version, undone;
+    // false when an earlier file could only be kept as its backup.
+    bool rollBack();
     // The left-out tools' files, the backups and the journal go.
     void finish();
 
 private:
     const PathBuffer& installDir_;
     InstallJournal journal_;
-    InstallRecord placed_;
+    PlacedFiles placed_;
     EntryVersionValues earlierVersion_;
     bool committing_ = false;
 };

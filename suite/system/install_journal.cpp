@@ -5,6 +5,7 @@
 
 #include "suite/catalogue/install_subfolders.h"
 #include "suite/catalogue/suite_identity.h"
+#include "suite/catalogue/waits.h"
 #include "suite/run/platform_calls.h"
 #include "suite/run/run_log.h"
 #include "suite/system/folder_pin.h"
@@ -85,6 +86,51 @@ void FinishGroupSwap()
     }
 }
 
+// The backup's name taken by a file of an earlier run: deleted, or where it
+// is still loaded (a library renamed while in use), moved out of this run's
+// way to go at the next restart.
+void SetAside(const PathBuffer& backup)
+{
+    EntryKind kind = KindOf(backup.c_str());
+    if (kind == EntryKind::Link)
+        RemoveLinkItself(backup.c_str());
+    if (kind != EntryKind::File)
+        return;
+    SetFileAttributesA(backup.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (DeleteFileA(backup.c_str()))
+        return;
+    PathBuffer folder = backup;
+    char aside[MAX_PATH];
+    if (CutAtLastBackslash(folder) && GetTempFileNameA(folder.c_str(), "vxo", 0, aside) &&
+        MoveFileExA(backup.c_str(), aside, MOVEFILE_REPLACE_EXISTING))
+        DeleteOurFile(aside);
+}
+
+// The earlier file over the new one, tried again a while when something
+// looks at the new file; never by deleting the new one first.
+bool MoveBack(const PathBuffer& backup, const PathBuffer& target)
+{
+    for (int attempt = 0; attempt < Waits::Delete.attempts; ++attempt) {
+        if (MoveFileExA(backup.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING))
+            return true;
+        Platform.sleep(Waits::Delete.pause);
+    }
+    return false;
+}
+
+// Which of the install folder's subfolders `entry` lies in, or -1 for none.
+int SubfolderIndex(const char* entry)
+{
+    int last = LastBackslash(entry);
+    if (last < 0)
+        return -1;
+    for (unsigned i = 0; i < sizeof(InstallSubfolder::All) / sizeof(InstallSubfolder::All[0]); ++i)
+        if (lstrlenA(InstallSubfolder::All[i]) == last &&
+            CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, entry, last, InstallSubfolder::All[i], last) == CSTR_EQUAL)
+            return static_cast<int>(i);
+    return -1;
+}
+
 } // namespace
 
 bool InstallJournal::write(const char* installDir) const
@@ -151,8 +197,9 @@ bool BesidePath(const char* installDir, const char* entry, const char* suffix, P
     return JoinPath(path, installDir, entry) && path.append(suffix);
 }
 
-bool PlaceStagedFile(const char* installDir, const char* entry)
+bool PlaceStagedFile(const char* installDir, const char* entry, bool& replaced)
 {
+    replaced = false;
     PathBuffer target;
     PathBuffer staged;
     PathBuffer backup;
@@ -172,13 +219,14 @@ bool PlaceStagedFile(const char* installDir, const char* entry)
         return false;
     }
     if (older == EntryKind::File) {
-        if (IsFile(backup.c_str()))
-            DeleteOurFile(backup.c_str());
-        if (!MoveFileExA(target.c_str(), backup.c_str(), MOVEFILE_REPLACE_EXISTING))
+        SetAside(backup);
+        if (!MoveFileExA(target.c_str(), backup.c_str(), 0))
             return false;
     }
-    if (MoveFileA(staged.c_str(), target.c_str()))
+    if (MoveFileA(staged.c_str(), target.c_str())) {
+        replaced = older == EntryKind::File;
         return true;
+    }
     DWORD error = GetLastError();
     if (older == EntryKind::File)
         MoveFileA(backup.c_str(), target.c_str());
@@ -186,8 +234,9 @@ bool PlaceStagedFile(const char* installDir, const char* entry)
     return false;
 }
 
-void RollBackFiles(const char* installDir, const InstallJournal& journal, const InstallRecord& placed)
+int RollBackFiles(const char* installDir, const InstallJournal& journal, const PlacedFiles& placed)
 {
+    int kept = 0;
     journal.entries.forEach([&](const char* entry) {
         PathBuffer target;
         PathBuffer staged;
@@ -197,29 +246,36 @@ void RollBackFiles(const char* installDir, const InstallJournal& journal, const 
             return;
         if (IsFile(staged.c_str()))
             DeleteOurFile(staged.c_str());
-        if (IsFile(backup.c_str())) {
-            if (IsFile(target.c_str()))
-                DeleteOurFile(target.c_str());
-            if (!MoveFileExA(backup.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING))
-                LogLine("could not put %s back (error %lu)", target.c_str(), GetLastError());
-        } else if (placed.has(entry) && IsFile(target.c_str())) {
+        // Only what this run put in place: another run's backup is no older file of this one's.
+        if (placed.replaced.has(entry) && IsFile(backup.c_str())) {
+            SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (!MoveBack(backup, target)) {
+                ++kept;
+                LogLine("could not put %s back (error %lu): the earlier file stays as %s", target.c_str(),
+                        GetLastError(), backup.c_str());
+            }
+        } else if (placed.fresh.has(entry) && IsFile(target.c_str())) {
             DeleteOurFile(target.c_str());
         }
     });
+    return kept;
 }
 
-void FinishJournal(const char* installDir, const InstallJournal& journal)
+void FinishJournal(const char* installDir, const InstallJournal& journal, JournalEnd end)
 {
-    journal.entries.forEach([&](const char* entry) {
-        PathBuffer backup;
-        if (BesidePath(installDir, entry, BackupSuffix, backup) && IsFile(backup.c_str()))
-            DeleteOurFile(backup.c_str());
-    });
+    if (end != JournalEnd::KeepingBackups)
+        journal.entries.forEach([&](const char* entry) {
+            PathBuffer backup;
+            if (BesidePath(installDir, entry, BackupSuffix, backup) && IsFile(backup.c_str()))
+                DeleteOurFile(backup.c_str());
+        });
     FinishGroupSwap();
     PathBuffer path;
     if (JoinPath(path, installDir, InstallJournalFile))
         DeleteFileA(path.c_str());
-    // Only where the run left them empty: what else is there stays, and so do they.
+    if (end == JournalEnd::Committed)
+        return;
+    // Only where the rollback left them empty: what else is there stays, and so do they.
     for (unsigned i = 0; i < sizeof(InstallSubfolder::All) / sizeof(InstallSubfolder::All[0]); ++i)
         if ((journal.subfoldersMade & (1u << i)) && JoinPath(path, installDir, InstallSubfolder::All[i]) &&
             KindOf(path.c_str()) == EntryKind::Folder)
@@ -234,25 +290,53 @@ bool FinishCutRun(const char* installDir)
     JournalPhase phase = journal.read(installDir);
     if (phase == JournalPhase::None)
         return false;
-    {
-        FolderPin folder;
-        folder.hold(installDir);
-        if (phase == JournalPhase::Commit) {
-            LogLine("completing the commit of a setup cut off in %s", installDir);
-            journal.entries.forEach([&](const char* entry) {
-                PathBuffer staged;
-                if (!BesidePath(installDir, entry, StagedSuffix, staged) || !IsFile(staged.c_str()))
-                    return;
-                if (!PlaceStagedFile(installDir, entry)) {
-                    LogLine("could not put %s in place (error %lu)", staged.c_str(), GetLastError());
-                    DeleteOurFile(staged.c_str());
-                }
-            });
-        } else {
-            LogLine("rolling back a setup cut off in %s", installDir);
-            RollBackFiles(installDir, journal, InstallRecord());
-        }
+    // Held, and the subfolders with it: a journal in a folder that others may
+    // write could otherwise lead the renames through a link to anywhere.
+    FolderPin folder;
+    if (!folder.hold(installDir)) {
+        LogLine("the journal's folder %s cannot be held: left as it is", installDir);
+        return false;
     }
-    FinishJournal(installDir, journal);
+    FolderPin subfolders[sizeof(InstallSubfolder::All) / sizeof(InstallSubfolder::All[0])];
+    bool held[sizeof(subfolders) / sizeof(subfolders[0])] = {};
+    for (unsigned i = 0; i < sizeof(subfolders) / sizeof(subfolders[0]); ++i) {
+        PathBuffer path;
+        held[i] = JoinPath(path, installDir, InstallSubfolder::All[i]) && subfolders[i].hold(path.c_str());
+    }
+    InstallJournal reachable;
+    reachable.phase = phase;
+    reachable.folderMade = journal.folderMade;
+    reachable.subfoldersMade = journal.subfoldersMade;
+    journal.entries.forEach([&](const char* entry) {
+        int subfolder = SubfolderIndex(entry);
+        if ((subfolder < 0 || held[subfolder]) && !reachable.entries.add(entry))
+            LogLine("could not take %s from the journal", entry);
+    });
+    if (phase == JournalPhase::Commit) {
+        LogLine("completing the commit of a setup cut off in %s", installDir);
+        // What it puts in place is the suite's: the record names it for the uninstaller.
+        InstallRecord record;
+        record.read(installDir);
+        reachable.entries.forEach([&](const char* entry) {
+            PathBuffer staged;
+            PathBuffer target;
+            bool replaced;
+            if (BesidePath(installDir, entry, StagedSuffix, staged) && IsFile(staged.c_str()) &&
+                !PlaceStagedFile(installDir, entry, replaced)) {
+                LogLine("could not put %s in place (error %lu)", staged.c_str(), GetLastError());
+                DeleteOurFile(staged.c_str());
+            }
+            if (JoinPath(target, installDir, entry) && IsFile(target.c_str()) && !record.add(entry))
+                LogLine("could not record %s", entry);
+        });
+        record.write(installDir);
+    } else {
+        LogLine("rolling back a setup cut off in %s", installDir);
+        RollBackFiles(installDir, reachable, PlacedFiles());
+    }
+    for (FolderPin& pin : subfolders)
+        pin.release();
+    folder.release();
+    FinishJournal(installDir, reachable, phase == JournalPhase::Commit ? JournalEnd::Committed : JournalEnd::RolledBack);
     return true;
 }

@@ -29,19 +29,32 @@ struct InstallJournal {
 // Where `entry` of the install folder waits (StagedSuffix) or is kept aside (BackupSuffix).
 bool BesidePath(const char* installDir, const char* entry, const char* suffix, PathBuffer& path);
 
-// Puts the staged `entry` in place, its older file moved to the backup first.
-// False, with both as they were, when either rename fails; GetLastError says why.
-bool PlaceStagedFile(const char* installDir, const char* entry);
+// Puts the staged `entry` in place, its older file moved to the backup first
+// (`replaced`). False, with both as they were, when either rename fails;
+// GetLastError says why.
+bool PlaceStagedFile(const char* installDir, const char* entry, bool& replaced);
+
+// What one run put in place: where there was no file, and over an older one,
+// which is its backup until the run ends.
+struct PlacedFiles {
+    InstallRecord fresh;
+    InstallRecord replaced;
+};
 
 // Undoes a run that did not commit, or whose commit failed: the staged files
-// go, the backups go back over the new files, and a file the run placed where
-// there was none (`placed`) goes; then what finishes every run (FinishJournal).
-void RollBackFiles(const char* installDir, const InstallJournal& journal, const InstallRecord& placed);
+// go, the backups of what it replaced go back, and what it put where there
+// was none goes. The number of earlier files that could not be put back
+// (they stay as their backups).
+int RollBackFiles(const char* installDir, const InstallJournal& journal, const PlacedFiles& placed);
 
-// The end of every run, rolled back or committed: the backups and the group's
-// leftovers go, then the journal, then the subfolders and the install folder
-// the run made, where they are empty.
-void FinishJournal(const char* installDir, const InstallJournal& journal);
+enum class JournalEnd {
+    Committed,      // the backups go
+    RolledBack,     // the backups go, and the subfolders and the folder the run made, where empty
+    KeepingBackups, // rolled back, but an earlier file is still only its backup
+};
+
+// The end of every run: the backups and the group's leftovers go, then the journal.
+void FinishJournal(const char* installDir, const InstallJournal& journal, JournalEnd end);
 
 // Finishes the run of setup cut off in `installDir`, if its journal is there:
 // rolls it back before its commit, completes the commit after. False when

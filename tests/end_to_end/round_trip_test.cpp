@@ -429,6 +429,8 @@ TEST(RoundTrip, ASilentUpgradeCutOffAnywhereIsFinishedByTheNextRun)
     const std::string log = FreshFolder("cut-upgrade-log") + "\\setup.log";
     const std::string setup = DistFolder() + "\\setup.exe";
     const std::string switches = "/silent /nostart /path:\"" + installDir + "\"";
+    // A first install cut off leaves its folder to the next run, which makes it anew.
+    EXPECT_TRUE(CutAt(setup, switches, log, "copied " + lower + "\\Help\\Lumio.hlp"));
     ASSERT_EQ(RunProgram(setup, switches, RunLimit), 1);
     auto take = [&] {
         return TakeSnapshot({{HKEY_LOCAL_MACHINE, "Software\\ZERV Software"}, {HKEY_LOCAL_MACHINE, EntryKey}},

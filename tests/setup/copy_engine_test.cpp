@@ -60,13 +60,13 @@ protected:
         InstallJournal journal;
         PlanSuiteFiles(folder, journal);
         copied = StageSuiteFiles(folder, journal);
-        InstallRecord placed;
+        PlacedFiles placed;
         CopyResult committed = CommitSuiteFiles(folder, journal, placed);
         copied.givenUp += committed.givenUp;
         copied.scheduled = committed.scheduled;
         EXPECT_TRUE(RecordSuiteFiles(folder, InstallRecord()));
         RemoveDeselectedFiles(folder);
-        FinishJournal(folder.c_str(), journal);
+        FinishJournal(folder.c_str(), journal, JournalEnd::Committed);
         return copied.givenUp;
     }
 

@@ -118,9 +118,12 @@ void AdoptOwnFolder()
         return;
     folder.settle();
     PathBuffer record;
-    // Only an install setup made has its record: an unpacked distribution has none.
+    PathBuffer setup;
+    // Only an install setup made has its record, and never setup itself: a
+    // distribution folder, whatever someone put into it, is none.
     if (!CutAtLastBackslash(folder) || WhyNotOurs(folder.c_str()) || !JoinPath(record, folder.c_str(), InstallRecordFile) ||
-        KindOf(record.c_str()) != EntryKind::File)
+        KindOf(record.c_str()) != EntryKind::File || !JoinPath(setup, folder.c_str(), "setup.exe") ||
+        KindOf(setup.c_str()) != EntryKind::Missing)
         return;
     VxWriteSuiteValue(HKEY_LOCAL_MACHINE, SuiteKeys::InstallPath, folder.c_str());
     LogLine("no InstallPath: taking this program's own folder %s, which holds the suite", folder.c_str());

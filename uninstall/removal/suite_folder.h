@@ -13,5 +13,6 @@
 bool ReadSuiteFolder(PathBuffer& folder);
 
 // Where neither names a folder, the folder this program runs from becomes
-// "InstallPath" again when it holds an install of the suite, with its record.
+// "InstallPath" again when it holds an install of the suite, with its record
+// and without setup.exe (a removal cut off once the registry was clean).
 void AdoptOwnFolder();

@@ -39,6 +39,7 @@ UninstallExit InteractiveFirstStage(const UninstallRun& run, const RunLock& lock
         RestartRunningTools(folder);
         return UninstallExit::Cancelled;
     }
+    AdoptOwnFolder();
     CopyParameters parameters;
     if (!ComposeCopyParameters(parameters, run, lock, nullptr))
         return UninstallExit::EndedUnfinished;
@@ -55,6 +56,7 @@ UninstallExit SilentFirstStage(const UninstallRun& run, const RunLock& lock)
 {
     // Without a folder the copy still removes what the registry and the
     // Start menu hold, as an interactive run does after its message.
+    AdoptOwnFolder();
     PathBuffer folder;
     ReadSuiteFolder(folder);
     StageResult result;
@@ -96,6 +98,5 @@ UninstallExit SilentFirstStage(const UninstallRun& run, const RunLock& lock)
 
 UninstallExit RunFirstStage(const UninstallRun& run, const RunLock& lock)
 {
-    AdoptOwnFolder();
     return run.silent ? SilentFirstStage(run, lock) : InteractiveFirstStage(run, lock);
 }

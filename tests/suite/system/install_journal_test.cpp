@@ -19,15 +19,18 @@ InstallJournal Journal(JournalPhase phase)
     return journal;
 }
 
-// Release A in place, release B staged: a.exe replaced and a new help file.
-void HalfCommitted(const std::string& folder)
+// Release A in place, release B staged beside it with a help file A lacks;
+// in a commit one program has already stepped aside.
+void CutOff(const std::string& folder, JournalPhase phase)
 {
+    CreateDirectoryA(folder.c_str(), nullptr);
     CreateDirectoryA((folder + "\\Help").c_str(), nullptr);
-    WriteWholeFile(folder + "\\vxglimmet.exe.vxold", "A"); // already stepped aside
+    WriteWholeFile(folder + (phase == JournalPhase::Commit ? "\\vxglimmet.exe.vxold" : "\\vxglimmet.exe"), "A");
     WriteWholeFile(folder + "\\vxglimmet.exe.vxnew", "B");
     WriteWholeFile(folder + "\\Vexlo.dll", "A");
     WriteWholeFile(folder + "\\Vexlo.dll.vxnew", "B");
     WriteWholeFile(folder + "\\Help\\Glimmet.hlp.vxnew", "B");
+    ASSERT_TRUE(Journal(phase).write(folder.c_str()));
 }
 
 } // namespace
@@ -60,12 +63,10 @@ TEST(InstallJournal, ACutStagingRollsBackAndACutCommitIsCompleted)
     const std::string root = FreshFolder("journal-finish");
     const std::string staging = root + "\\staging";
     const std::string commit = root + "\\commit";
-    for (const std::string& folder : {staging, commit}) {
-        CreateDirectoryA(folder.c_str(), nullptr);
-        HalfCommitted(folder);
-    }
-    ASSERT_TRUE(Journal(JournalPhase::Staging).write(staging.c_str()));
-    ASSERT_TRUE(Journal(JournalPhase::Commit).write(commit.c_str()));
+    CutOff(staging, JournalPhase::Staging);
+    CutOff(commit, JournalPhase::Commit);
+    // An earlier run's backup, still there: no older file of this run's.
+    WriteWholeFile(staging + "\\Vexlo.dll.vxold", "older");
 
     EXPECT_TRUE(FinishCutRun(staging.c_str()));
     EXPECT_TRUE(FinishCutRun(commit.c_str()));
@@ -76,8 +77,9 @@ TEST(InstallJournal, ACutStagingRollsBackAndACutCommitIsCompleted)
     EXPECT_EQ(ReadWholeFile(staging + "\\vxglimmet.exe"), "A");
     EXPECT_EQ(ReadWholeFile(staging + "\\Vexlo.dll"), "A");
     EXPECT_FALSE(FolderExists(staging + "\\Help"));
-    // Release B whole, nothing kept aside.
-    EXPECT_EQ(FilesMatching(commit, "*"), (std::vector<std::string>{"Vexlo.dll", "vxglimmet.exe"}));
+    // Release B whole, nothing kept aside, and recorded for the uninstaller.
+    EXPECT_EQ(FilesMatching(commit, "*"), (std::vector<std::string>{"Vexlo Files.txt", "Vexlo.dll", "vxglimmet.exe"}));
+    EXPECT_EQ(ReadWholeFile(commit + "\\Vexlo Files.txt"), "vxglimmet.exe\r\nVexlo.dll\r\nHelp\\Glimmet.hlp\r\n");
     EXPECT_EQ(ReadWholeFile(commit + "\\vxglimmet.exe"), "B");
     EXPECT_EQ(ReadWholeFile(commit + "\\Vexlo.dll"), "B");
     EXPECT_EQ(FilesMatching(commit + "\\Help", "*"), std::vector<std::string>{"Glimmet.hlp"});
