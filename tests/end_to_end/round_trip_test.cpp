@@ -169,6 +169,8 @@ TEST(RoundTrip, UninstallLeavesOnlyWhatIsMeantToStayEvenTheSecondTime)
         EXPECT_EQ(WaitForExit(firstStage, RunLimit), 1);
         // The copy holds the lock its first stage handed over: a setup started now would wait.
         EXPECT_TRUE(RunLockExists());
+        // And the entry stays until the copy has removed the files.
+        EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, EntryKey));
         CloseHandle(held);
         // The copy in the temporary folder removes everything, then its batch file removes the copy.
         EXPECT_TRUE(WaitForTheCopy(temp));
