@@ -20,6 +20,7 @@
 #include "setup/state/distribution_folder.h"
 #include "setup/state/install_context.h"
 #include "suite/catalogue/component_table.h"
+#include "suite/catalogue/install_subfolders.h"
 #include "suite/catalogue/suite_identity.h"
 #include "suite/catalogue/waits.h"
 #include "suite/run/exit_codes.h"
@@ -77,9 +78,18 @@ SetupExit EndWithoutChanges(SetupExit exit, const PathBuffer& installDir)
     return exit;
 }
 
+void ShowCannotCopy(const char* name)
+{
+    // wsprintfA never writes more than 1,024 bytes; the catalogue keeps one %s.
+    char text[1024];
+    wsprintfA(text, VxTranslate("Cannot copy %s.", 0), name);
+    ShowMessage(text, MB_OK | MB_ICONERROR);
+}
+
 SetupExit RollBack(InstallTransaction& run, const CopyResult& copied, const PathBuffer& installDir)
 {
-    LogLine("%d files given up", copied.givenUp);
+    if (copied.givenUp)
+        LogLine("%d files given up", copied.givenUp);
     bool whole;
     {
         LoggedStage stage("rolling back");
@@ -192,7 +202,7 @@ SetupExit Install(HINSTANCE instance, const char* commandTail, const char* distr
     if (!run.begin()) {
         LogLine("could not write the journal into %s", installDir.c_str());
         if (!InstallContext.silent)
-            ShowMessage("Cannot create folder.", MB_OK);
+            ShowCannotCopy(InstallJournalFile);
         return EndWithoutChanges(SetupExit::FilesGivenUp, installDir);
     }
     {
@@ -209,12 +219,23 @@ SetupExit Install(HINSTANCE instance, const char* commandTail, const char* distr
         return RollBack(run, copied, installDir);
     {
         LoggedStage stage("putting the files in place");
-        copied = run.commit();
-        if ((!InstallContext.silent || !copied.givenUp) && !run.record(earlier))
+        CopyResult placed = run.commit();
+        copied.givenUp += placed.givenUp;
+        copied.scheduled += placed.scheduled;
+        if (!run.commitStarted()) {
+            LogLine("could not write the journal into %s", installDir.c_str());
+            if (!InstallContext.silent)
+                ShowCannotCopy(InstallJournalFile);
+            return RollBack(run, copied, installDir);
+        }
+        if (InstallContext.silent && copied.givenUp)
+            return RollBack(run, copied, installDir);
+        if (!run.record(earlier)) {
+            if (InstallContext.silent)
+                return RollBack(run, copied, installDir);
             ++copied.givenUp;
+        }
     }
-    if (InstallContext.silent && copied.givenUp)
-        return RollBack(run, copied, installDir);
     if (copied.givenUp)
         LogLine("%d files given up", copied.givenUp);
     if (copied.scheduled)

@@ -26,10 +26,9 @@ CopyResult InstallTransaction::commit()
     committing_ = true;
     journal_.phase = JournalPhase::Commit;
     CopyResult result;
-    if (!journal_.write(installDir_.c_str())) {
-        ++result.givenUp;
+    if (!journal_.write(installDir_.c_str()))
         return result;
-    }
+    commitStarted_ = true;
     // An earlier uninstall's deletions at the next restart would take the new
     // files, and an earlier setup's replacements would put older ones back.
     ClearPendingOperations(installDir_.c_str(), PendingKinds::DeletionsAndReplacements);

@@ -24,6 +24,8 @@ public:
     // The record of the files, with what `earlier` named and is still there;
     // written over the earlier record only by a run that goes on.
     bool record(const InstallRecord& earlier);
+    // False when the commit could not even begin (its journal could not be written).
+    bool commitStarted() const { return commitStarted_; }
     // Everything the run did to the folder and the entry's version, undone;
     // false when an earlier file could only be kept as its backup.
     bool rollBack();
@@ -36,4 +38,5 @@ private:
     PlacedFiles placed_;
     EntryVersionValues earlierVersion_;
     bool committing_ = false;
+    bool commitStarted_ = false;
 };
