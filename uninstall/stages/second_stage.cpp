@@ -113,10 +113,13 @@ UninstallExit SilentSecondStage(const UninstallRun& run)
     }
     LogLine("reporting %d to the first stage", ExitCodeOf(run, exitCode));
     result.report(static_cast<int>(exitCode));
+    // Its last lines first: two programs appending to one file at once may
+    // lose a line of either where the file system does not append atomically.
+    bool firstStageEnded = result.waitForFirstStage(Waits::FirstStageEndLimit);
 
     if (found && (exitCode == UninstallExit::Removed || exitCode == UninstallExit::RestartNeeded)) {
         LoggedStage stage("removing the first stage's program and library");
-        if (!result.waitForFirstStage(Waits::FirstStageEndLimit))
+        if (!firstStageEnded)
             LogLine("the first stage has not ended");
         // Reported already: what stays now is at least scheduled, and the
         // folder with it.
