@@ -118,19 +118,6 @@ bool MoveBack(const PathBuffer& backup, const PathBuffer& target)
     return false;
 }
 
-// Which of the install folder's subfolders `entry` lies in, or -1 for none.
-int SubfolderIndex(const char* entry)
-{
-    int last = LastBackslash(entry);
-    if (last < 0)
-        return -1;
-    for (unsigned i = 0; i < sizeof(InstallSubfolder::All) / sizeof(InstallSubfolder::All[0]); ++i)
-        if (lstrlenA(InstallSubfolder::All[i]) == last &&
-            CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, entry, last, InstallSubfolder::All[i], last) == CSTR_EQUAL)
-            return static_cast<int>(i);
-    return -1;
-}
-
 } // namespace
 
 bool InstallJournal::write(const char* installDir) const

@@ -10,15 +10,6 @@
 
 namespace {
 
-bool IsSubfolder(const char* name, unsigned length)
-{
-    for (const char* subfolder : InstallSubfolder::All)
-        if (static_cast<unsigned>(lstrlenA(subfolder)) == length &&
-            CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, name, length, subfolder, length) == CSTR_EQUAL)
-            return true;
-    return false;
-}
-
 // Characters no file name has, and the drive's colon.
 bool IsForbidden(unsigned char c)
 {
@@ -39,6 +30,18 @@ bool IsUsableName(const char* name)
 
 } // namespace
 
+int SubfolderIndex(const char* entry)
+{
+    int last = LastBackslash(entry);
+    if (last < 0)
+        return -1;
+    for (unsigned i = 0; i < sizeof(InstallSubfolder::All) / sizeof(InstallSubfolder::All[0]); ++i)
+        if (lstrlenA(InstallSubfolder::All[i]) == last &&
+            CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, entry, last, InstallSubfolder::All[i], last) == CSTR_EQUAL)
+            return static_cast<int>(i);
+    return -1;
+}
+
 bool IsRecordableEntry(const char* entry)
 {
     if (!*entry || lstrlenA(entry) >= MAX_PATH)
@@ -53,7 +56,7 @@ bool IsRecordableEntry(const char* entry)
         if (single < 0x20 || IsForbidden(single))
             return false;
         if (single == '\\') {
-            if (name != entry || !IsSubfolder(entry, static_cast<unsigned>(c - entry)))
+            if (name != entry || SubfolderIndex(entry) < 0)
                 return false;
             name = c + 1;
         }

@@ -47,6 +47,10 @@ bool ReadSmallFile(const char* path, char* text, unsigned capacity);
 // a run cut off leaves the old file or the new one, never half of one.
 bool WriteFileThrough(const char* path, const char* text, unsigned length);
 
+// Which of InstallSubfolder::All the entry lies in ("Help\\x.hlp": 2), or -1
+// for one directly in the install folder or in no subfolder of the suite's.
+int SubfolderIndex(const char* entry);
+
 // Whether `entry` names a file directly in the install folder or in one of
 // its subfolders ("Help\Vexlo.hlp"), and nothing else: no drive, no "..", no
 // other folder.
