@@ -10,8 +10,8 @@ import sys
 import yaml
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-# Beside the checkout, not in it: winget's own files, under winget's licence.
-SCHEMAS = ROOT.parent / "shared" / "winget-schemas"
+# winget's own files, under winget's licence (its README.txt).
+SCHEMAS = ROOT / "packaging" / "winget-schemas"
 failures = []
 
 
@@ -36,16 +36,14 @@ def main():
         print(f"FAILED: packaging/winget/ holds {sorted(manifests)}, not the version, installer and locale files")
         return 1
 
-    if not SCHEMAS.is_dir():
-        print(f"skipping the schema check: no {SCHEMAS} (winget's JSON schemas) beside this checkout")
-    else:
-        import jsonschema
-        for kind, document in manifests.items():
-            schema = SCHEMAS / f"manifest.{kind}.{document.get('ManifestVersion')}.json"
-            validator = jsonschema.Draft7Validator(json.loads(schema.read_text(encoding="utf-8")))
-            for error in validator.iter_errors(document):
-                where = "/".join(str(part) for part in error.absolute_path) or "(top)"
-                check(False, f"{kind}: {where}: {error.message}")
+    import jsonschema
+    for kind, document in manifests.items():
+        # A manifest of a schema version the repository lacks fails here rather than going unchecked.
+        schema = SCHEMAS / f"manifest.{kind}.{document.get('ManifestVersion')}.json"
+        validator = jsonschema.Draft7Validator(json.loads(schema.read_text(encoding="utf-8")))
+        for error in validator.iter_errors(document):
+            where = "/".join(str(part) for part in error.absolute_path) or "(top)"
+            check(False, f"{kind}: {where}: {error.message}")
 
     version = re.search(r'#define VEXLO_VERSION_TEXT "([^"]*)"', source("suite/catalogue/version.h")).group(1)
     for key in ("PackageIdentifier", "PackageVersion", "ManifestVersion"):
