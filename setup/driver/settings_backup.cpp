@@ -1,7 +1,76 @@
 #include "setup/driver/settings_backup.h"
 
+#include "suite/run/run_log.h"
+#include "suite/system/folder_walk.h"
 #include "suite/system/temp_folder.h"
 #include "suite/vexlo.h"
+
+namespace {
+
+constexpr char BackupPrefix[] = "Vexlo Settings before Setup ";
+constexpr unsigned PrefixLength = sizeof(BackupPrefix) - 1;
+
+// "20261207-131850.123": the stamp's digits in their places and nothing after.
+bool IsBackupName(const char* name)
+{
+    static constexpr char shape[] = "########-######.###";
+    for (unsigned i = 0; i < PrefixLength; ++i)
+        if (name[i] != BackupPrefix[i])
+            return false;
+    const char* stamp = name + PrefixLength;
+    for (unsigned i = 0; i < sizeof(shape) - 1; ++i)
+        if (shape[i] == '#' ? stamp[i] < '0' || stamp[i] > '9' : stamp[i] != shape[i])
+            return false;
+    return stamp[sizeof(shape) - 1] == 0;
+}
+
+// Fixed-width stamps: the later backup has the greater name.
+using BackupName = FixedString<64>;
+
+void PruneSettingsBackups(const PathBuffer& folder, const char* newest)
+{
+    PathBuffer pattern;
+    if (!JoinPath(pattern, folder.c_str(), "Vexlo Settings before Setup *"))
+        return;
+    // The newest others beside the one just made, so a planted name dated in the
+    // future can never push this run's own backup out.
+    BackupName kept[KeptSettingsBackups - 1];
+    int keptCount = 0;
+    auto isBackup = [&](const WIN32_FIND_DATAA& found) {
+        return KindOf(found) == EntryKind::File && IsBackupName(found.cFileName) &&
+               lstrcmpiA(found.cFileName, newest) != 0;
+    };
+    ForEachEntry(pattern.c_str(), [&](const WIN32_FIND_DATAA& found) {
+        if (!isBackup(found))
+            return;
+        constexpr int room = KeptSettingsBackups - 1;
+        int at = keptCount;
+        if (at == room) {
+            if (lstrcmpA(found.cFileName, kept[room - 1].c_str()) <= 0)
+                return;
+            at = room - 1;
+        } else {
+            ++keptCount;
+        }
+        for (; at > 0 && lstrcmpA(kept[at - 1].c_str(), found.cFileName) < 0; --at)
+            kept[at] = kept[at - 1];
+        if (!kept[at].assign(found.cFileName)) // a backup's name always fits
+            kept[at].clear();
+    });
+    ForEachEntry(pattern.c_str(), [&](const WIN32_FIND_DATAA& found) {
+        if (!isBackup(found))
+            return;
+        for (int i = 0; i < keptCount; ++i)
+            if (lstrcmpA(kept[i].c_str(), found.cFileName) == 0)
+                return;
+        PathBuffer old;
+        if (JoinPath(old, folder.c_str(), found.cFileName))
+            LogLine(DeleteFileA(old.c_str()) ? "removed older backup %s" : "could not remove older backup %s",
+                    old.c_str());
+    });
+}
+
+} // namespace
 
 bool BuildBackupFilePath(const SYSTEMTIME& localTime, PathBuffer& path)
 {
@@ -22,6 +91,13 @@ void BackupUserSettings()
     SYSTEMTIME now;
     GetLocalTime(&now);
     PathBuffer path;
-    if (BuildBackupFilePath(now, path))
-        VxSaveRegistryBranch(0, SettingsBranch, path.c_str());
+    if (!BuildBackupFilePath(now, path))
+        return;
+    VxSaveRegistryBranch(0, SettingsBranch, path.c_str());
+    if (KindOf(path.c_str()) != EntryKind::File)
+        return;
+    PathBuffer folder = path;
+    int cut = LastBackslash(folder.c_str());
+    folder.truncate(static_cast<unsigned>(cut));
+    PruneSettingsBackups(folder, path.c_str() + cut + 1);
 }

@@ -13,5 +13,11 @@ constexpr const char* SettingsBranch = "HKEY_CURRENT_USER\\" VEXLO_MAKER_KEY;
 // stamp. False when the temporary folder is unknown or the path does not fit.
 bool BuildBackupFilePath(const SYSTEMTIME& localTime, PathBuffer& path);
 
-// Saves the branch into a new time-stamped file in the temporary folder.
+// How many backups the temporary folder keeps: each run adds one, and the
+// system account's temporary folder would otherwise fill with one per deployment.
+constexpr int KeptSettingsBackups = 5;
+
+// Saves the branch into a new time-stamped file in the temporary folder, then
+// removes all but the newest KeptSettingsBackups backups there (the new one
+// always among them); nothing is removed when the new one was not written.
 void BackupUserSettings();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 
@@ -53,7 +54,7 @@ TEST(SettingsBackup, FileNameCarriesTheLocalTimeStamp)
     EXPECT_EQ(std::string(path.c_str()), temp + "\\\\Vexlo Settings before Setup 20260107-001850.005");
 }
 
-TEST(SettingsBackup, SavesTheUsersBranchIntoANewFile)
+TEST(SettingsBackup, SavesTheUsersBranchIntoANewFileAndKeepsTheNewestFive)
 {
     InitialiseRuntimeLibrary(GetModuleHandleA(nullptr), SuiteProgram::Setup);
     std::string temp = FreshFolder("backup-file");
@@ -61,12 +62,35 @@ TEST(SettingsBackup, SavesTheUsersBranchIntoANewFile)
     RegistrySandbox sandbox("backup");
     WriteString(HKEY_CURRENT_USER, "Software\\ZERV Software\\Norrik", "Target", "D:\\Backups");
     WriteDword(HKEY_CURRENT_USER, "Software\\ZERV Software\\Vexlets", "GeneralLanguage", 2);
+    // Six earlier backups, listed out of date order, and names that only look like one.
+    const char* earlier[] = {"20240105-100000.000", "20220101-000000.000", "20250301-080000.500",
+                             "20240105-100000.001", "20230630-235959.999", "20250301-080000.499"};
+    for (const char* stamp : earlier)
+        WriteWholeFile(temp + "\\Vexlo Settings before Setup " + stamp, "REGEDIT4\r\n");
+    const char* others[] = {"20200101-000000.000.txt", "2020010-000000.000", "notes"};
+    for (const char* name : others)
+        WriteWholeFile(temp + "\\Vexlo Settings before Setup " + name, "mine");
+    CreateDirectoryA((temp + "\\Vexlo Settings before Setup 20190101-000000.000").c_str(), nullptr);
 
     BackupUserSettings();
 
-    std::vector<std::string> files = FilesMatching(temp, "Vexlo Settings before Setup *-*.*");
-    ASSERT_EQ(files.size(), 1u);
+    // This run's backup is the one dated after every earlier one.
+    std::vector<std::string> files = FilesMatching(temp, "Vexlo Settings before Setup 2*-*.*");
+    std::sort(files.begin(), files.end());
+    ASSERT_FALSE(files.empty());
+    files = {files.back()};
     EXPECT_TRUE(std::regex_match(files[0], std::regex(R"(Vexlo Settings before Setup \d{8}-\d{6}\.\d{3})")));
+    std::vector<std::string> expected = {"20240105-100000.000", "20240105-100000.001", "20250301-080000.499", "20250301-080000.500",
+                                         files[0].substr(28), "notes", "20200101-000000.000.txt",
+                                         "2020010-000000.000"};
+    for (std::string& name : expected)
+        name = "Vexlo Settings before Setup " + name;
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> left = FilesMatching(temp, "*");
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, expected);
+    EXPECT_NE(GetFileAttributesA((temp + "\\Vexlo Settings before Setup 20190101-000000.000").c_str()),
+              INVALID_FILE_ATTRIBUTES);
     std::string content = ReadWholeFile(temp + "\\" + files[0]);
     EXPECT_EQ(content.rfind("REGEDIT4\r\n", 0), 0u);
     EXPECT_NE(content.find("[HKEY_CURRENT_USER\\Software\\ZERV Software\\Norrik]\r\n\"Target\"=\"D:\\\\Backups\"\r\n"),
