@@ -22,6 +22,22 @@ const char* LowerCaseTail(const char* tail)
     return tailCopy.c_str();
 }
 
+// "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" in hexadecimal digits: the entry
+// hands it to msiexec.exe, so nothing else may stand there.
+bool IsProductCode(const PathBuffer& text)
+{
+    static constexpr char shape[] = "{########-####-####-####-############}";
+    if (text.length() != sizeof(shape) - 1)
+        return false;
+    for (unsigned i = 0; i < text.length(); ++i) {
+        char c = text[i];
+        bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+        if (shape[i] == '#' ? !hex : c != shape[i])
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void ReadDeploymentSwitches(const char* tail)
@@ -61,6 +77,10 @@ CommandLineResult ReadCommandLine(const char* tail)
                                                   : CommandLineResult::FolderNotUsable;
         }
     }
+    PathBuffer product;
+    if (ReadSwitchValue(text, "/msiproduct:", product) == SwitchValue::Read && IsProductCode(product) &&
+        InstallContext.packageCode.assign(product.c_str()))
+        CharUpperA(InstallContext.packageCode.buffer()); // as Windows Installer registers it
     if (const char* language = FindSwitch(text, "/language:"))
         InstallContext.languageNumber = atoi(language);
     return CommandLineResult::Read;

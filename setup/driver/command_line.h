@@ -1,5 +1,5 @@
 // setup's command line: /silent, /noshort, /nostart, /path:FOLDER, /language:N,
-// /allusers, /msicodes (and /log:FILE, which the run log reads).
+// /allusers, /msicodes, /msiproduct:{GUID} (and /log:FILE, which the run log reads).
 #pragma once
 
 enum class CommandLineResult {

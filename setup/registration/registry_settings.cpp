@@ -13,6 +13,7 @@
 #include "suite/run/run_log.h"
 #include "suite/system/registry_rows.h"
 #include "suite/system/registry_text.h"
+#include "suite/system/system_folder.h"
 #include "suite/system/temp_folder.h"
 #include "suite/system/user_values.h"
 #include "suite/text/path_text.h"
@@ -31,9 +32,11 @@ const RegistryRow UninstallEntry[] = {
 // The program always quoted: unquoted, a path with blanks is first tried as
 // "C:\My.exe" and a "&" ends the command. setup.exe is not installed and any
 // tool may be left out: the icon is the uninstaller's.
-const RegistryRow EntryCommands[] = {
-    {Writer::Direct, HKEY_LOCAL_MACHINE, UninstallEntryKey, "UninstallString", "\"{install}\\uninstall.exe\""},
+const RegistryRow EntryIcon[] = {
     {Writer::Direct, HKEY_LOCAL_MACHINE, UninstallEntryKey, "DisplayIcon", "{install}\\uninstall.exe,0"},
+};
+const RegistryRow EntryCommand[] = {
+    {Writer::Direct, HKEY_LOCAL_MACHINE, UninstallEntryKey, "UninstallString", "\"{install}\\uninstall.exe\""},
 };
 // Deployment tools take the suite for installed once the entry names its
 // version: only a copy that gave up no file writes it.
@@ -76,6 +79,22 @@ void WriteNumber(HKEY key, const char* keyName, const char* value, DWORD number)
     LONG result = RegSetValueExA(key, value, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof(number));
     LogLine("%s HKLM\\%s [%s] = %lu", result == ERROR_SUCCESS ? "wrote" : "could not write", keyName, value,
             number);
+}
+
+// After an install by the MSI package, the entry's commands remove the
+// package (Windows' msiexec.exe by its full path), whose removal runs the
+// uninstaller: removed either way, neither stays registered. The quiet one
+// never restarts Windows; it ends with 3010 instead.
+void WritePackageCommand(const char* value, const char* switches)
+{
+    PathBuffer system;
+    FixedString<EntryCommandCapacity> command;
+    bool fits = SystemFolderPath(system) && command.assign("\"") && command.append(system.c_str()) &&
+                command.append("\\msiexec.exe\" /x ") && command.append(InstallContext.packageCode.c_str()) &&
+                command.append(switches);
+    bool written = fits && WriteStringValue(HKEY_LOCAL_MACHINE, UninstallEntryKey, value, command.c_str());
+    LogLine("%s HKLM\\%s [%s] = %s", written ? "wrote" : "could not write", UninstallEntryKey, value,
+            command.c_str());
 }
 
 void WriteEntryNumber(HKEY entry, const char* value, DWORD number)
@@ -123,7 +142,10 @@ void CompleteUninstallEntry(const PathBuffer& installDir, bool copiedAll, DWORD 
     }
     WriteEntryNumber(entry, "NoModify", 1);
     WriteEntryNumber(entry, "NoRepair", 1);
-    WriteRows(QuietUninstall, EntryCommandCapacity, installDir);
+    if (InstallContext.packageCode.empty())
+        WriteRows(QuietUninstall, EntryCommandCapacity, installDir);
+    else
+        WritePackageCommand("QuietUninstallString", " /qn /norestart");
     // Last: deployment tools take the suite for installed from here on.
     if (copiedAll) {
         WriteEntryNumber(entry, "EstimatedSize", installedKiB);
@@ -175,7 +197,11 @@ bool RegisterSuite(const PathBuffer& installDir)
     VxWriteSuiteValue(HKEY_LOCAL_MACHINE, SuiteKeys::InstallPath, installDir.c_str());
     LogLine("wrote HKLM\\%s [%s] = %s", SuiteKeys::SuiteKey, SuiteKeys::InstallPath, installDir.c_str());
     WriteRows(UninstallEntry, DirectRowCapacity, installDir);
-    WriteRows(EntryCommands, EntryCommandCapacity, installDir);
+    WriteRows(EntryIcon, EntryCommandCapacity, installDir);
+    if (InstallContext.packageCode.empty())
+        WriteRows(EntryCommand, EntryCommandCapacity, installDir);
+    else
+        WritePackageCommand("UninstallString", "");
     bool userValuesWritten = WriteForInstallingUser(UserValue::SchedulerNote, installDir);
     RemoveOldAutostart();
     userValuesWritten &= WriteForInstallingUser(UserValue::SoundEvents, installDir);

@@ -14,4 +14,5 @@ void ResetInstallContext()
     InstallContext.languageNumber = -1;
     InstallContext.allUsers = false;
     InstallContext.installerCodes = false;
+    InstallContext.packageCode.clear();
 }

@@ -18,6 +18,10 @@ struct InstallContextData {
     bool allUsers;
     bool installerCodes;     // "/msicodes": Windows Installer's exit codes
     bool folderMade;         // the run made the install folder: a rollback removes it
+    // "/msiproduct:{GUID}": the MSI package that runs setup. The suite's entry
+    // then removes the package, whose removal runs the uninstaller, so that
+    // neither is left registered. Empty otherwise.
+    FixedString<38> packageCode;
 };
 
 extern InstallContextData InstallContext;

@@ -153,3 +153,21 @@ TEST(CommandLine, AFolderThatDoesNotFitIsRefusedNotCut)
     EXPECT_EQ(ReadCommandLine(("/path:\"" + longest + " b\"").c_str()), CommandLineResult::FolderTooLong);
     EXPECT_TRUE(InstallContext.installDir.empty());
 }
+
+// The entry hands the code to msiexec.exe: anything but a product code's shape is dropped.
+TEST(CommandLine, OnlyAProductCodeIsTakenAsThePackage)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"/silent /msiproduct:{5b0e3c4a-2d7f-4b8e-9c1a-6f2e8d4b7a10}", "{5B0E3C4A-2D7F-4B8E-9C1A-6F2E8D4B7A10}"},
+        {"/msiproduct:\"{5B0E3C4A-2D7F-4B8E-9C1A-6F2E8D4B7A10}\" /silent", "{5B0E3C4A-2D7F-4B8E-9C1A-6F2E8D4B7A10}"},
+        {"/msiproduct:\"{5B0E3C4A-2D7F-4B8E-9C1A-6F2E8D4B7A1} & x\"", ""},
+        {"/msiproduct:{5B0E3C4A-2D7F-4B8E-9C1A-6F2E8D4B7A10}&x", ""},
+        {"/msiproduct:5B0E3C4A-2D7F-4B8E-9C1A-6F2E8D4B7A1000", ""},
+        {"/msiproduct:{5B0E3C4A-2D7F-4B8E-9C1A-6F2E8D4B7A1G}", ""},
+    };
+    for (const auto& [tail, code] : cases) {
+        ResetInstallContext();
+        EXPECT_EQ(ReadCommandLine(tail), CommandLineResult::Read) << tail;
+        EXPECT_STREQ(InstallContext.packageCode.c_str(), code) << tail;
+    }
+}
