@@ -1,0 +1,109 @@
+// The MSI package's two custom actions. Windows Installer takes an EXE custom
+// action's every exit code but 0 for a failure, so setup's 3010 ("done; the
+// restart finishes it") would fail the package: a DLL action runs the programs
+// and tells Windows Installer about the restart instead.
+//
+// Both run deferred, as the system account, with "CustomActionData" holding the
+// folder the package put the distribution into (its own, under the program
+// folder), with its trailing backslash.
+#include <windows.h>
+
+#include <msi.h>
+#include <msiquery.h>
+
+#include "suite/catalogue/suite_keys.h"
+
+namespace {
+
+constexpr DWORD NothingRegistered = 1605; // the uninstaller's /msicodes code: nothing of the suite left
+
+// Runs `program` of the package's folder with `switches` and waits for it;
+// its exit code, or ERROR_INSTALL_FAILURE when it could not be started.
+DWORD RunFromPackageFolder(MSIHANDLE install, const char* program, const char* switches)
+{
+    char folder[MAX_PATH];
+    DWORD size = sizeof(folder);
+    if (MsiGetPropertyA(install, "CustomActionData", folder, &size) != ERROR_SUCCESS || size == 0)
+        return ERROR_INSTALL_FAILURE;
+    char command[2 * MAX_PATH + 128];
+    char path[MAX_PATH + 32];
+    if (wsprintfA(path, "%s%s", folder, program) <= 0 ||
+        wsprintfA(command, "\"%s\" %s", path, switches) <= 0)
+        return ERROR_INSTALL_FAILURE;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process = {};
+    // The folder as working folder, so nothing is looked for in Windows
+    // Installer's own (a temporary folder of the service's).
+    if (!CreateProcessA(path, command, nullptr, nullptr, FALSE, 0, nullptr, folder, &startup, &process))
+        return ERROR_INSTALL_FAILURE;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = ERROR_INSTALL_FAILURE;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return code;
+}
+
+// Whether the suite's entry removes the package `product` (setup writes its
+// commands so when the package ran it), or there is no entry to tell.
+bool EntryNamesPackage(const char* product)
+{
+    HKEY entry;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, SuiteKeys::UninstallEntry, 0, KEY_QUERY_VALUE, &entry) != ERROR_SUCCESS)
+        return true;
+    char command[1024] = "";
+    DWORD size = sizeof(command) - 1;
+    DWORD type = 0;
+    LONG read = RegQueryValueExA(entry, "UninstallString", nullptr, &type, reinterpret_cast<BYTE*>(command), &size);
+    RegCloseKey(entry);
+    if (read != ERROR_SUCCESS || type != REG_SZ)
+        return true;
+    command[size] = 0;
+    for (int at = 0; at + 38 <= lstrlenA(command); ++at)
+        if (CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, command + at, 38, product, 38) == CSTR_EQUAL)
+            return true;
+    return false;
+}
+
+UINT Report(MSIHANDLE install, DWORD code)
+{
+    if (code == ERROR_SUCCESS_REBOOT_REQUIRED) {
+        MsiSetMode(install, MSIRUNMODE_REBOOTATEND, TRUE);
+        return ERROR_SUCCESS;
+    }
+    return code == ERROR_SUCCESS ? ERROR_SUCCESS : ERROR_INSTALL_FAILURE;
+}
+
+} // namespace
+
+// Installs or upgrades the suite for every user of the PC. The entry in the
+// list of programs stays the suite's own; told the package's product code,
+// setup makes that entry remove the package, which removes the suite.
+extern "C" __declspec(dllexport) UINT __stdcall InstallSuite(MSIHANDLE install)
+{
+    char product[40];
+    DWORD size = sizeof(product);
+    if (MsiGetPropertyA(install, "ProductCode", product, &size) != ERROR_SUCCESS || size != 38)
+        return ERROR_INSTALL_FAILURE;
+    char switches[96];
+    wsprintfA(switches, "/silent /allusers /msicodes /msiproduct:%s", product);
+    return Report(install, RunFromPackageFolder(install, "setup.exe", switches));
+}
+
+// Removes the suite, when its entry still names this package: after an
+// upgrade the later package owns it (Windows Installer also says so through
+// UPGRADINGPRODUCTCODE, which Wine's upgrade leaves unset), and after a
+// setup.exe of its own over it the suite is its own. Nothing left to remove
+// (someone ran the uninstaller first) is no failure of the package's removal.
+extern "C" __declspec(dllexport) UINT __stdcall RemoveSuite(MSIHANDLE install)
+{
+    char product[40];
+    DWORD size = sizeof(product);
+    if (MsiGetPropertyA(install, "ProductCode", product, &size) != ERROR_SUCCESS || size != 38)
+        return ERROR_INSTALL_FAILURE;
+    if (!EntryNamesPackage(product))
+        return ERROR_SUCCESS;
+    DWORD code = RunFromPackageFolder(install, "uninstall.exe", "/silent /msicodes");
+    return Report(install, code == NothingRegistered ? ERROR_SUCCESS : code);
+}
