@@ -14,6 +14,7 @@
 #include "tests/support/process_runner.h"
 #include "tests/support/registry_sandbox.h"
 #include "tests/support/snapshot.h"
+#include "tests/support/suite_runs.h"
 #include "tests/support/test_files.h"
 #include "tests/support/tool_journal.h"
 #include "tests/support/window_driver.h"
@@ -50,21 +51,6 @@ std::string SpecialFolder(int csidl)
     return path;
 }
 
-// The uninstaller's copy has ended once its batch file has removed the folder
-// the copy ran in, with the copy and itself.
-bool WaitForTheCopy(const std::string& temp)
-{
-    for (DWORD waited = 0;; waited += 200) {
-        WIN32_FIND_DATAA found;
-        HANDLE search = FindFirstFileA((temp + "\\VexloUninstall-*").c_str(), &found);
-        if (search == INVALID_HANDLE_VALUE)
-            return true;
-        FindClose(search);
-        if (waited >= RunLimit)
-            return false;
-        Sleep(200);
-    }
-}
 
 bool RunLockExists()
 {
@@ -122,14 +108,6 @@ DWORD EntryNumber(const char* value)
                                                                 : 0xFFFFFFFF;
 }
 
-// The log once its writer has closed it with its exit code.
-std::string FinishedLog(const std::string& path, const std::string& lastLine)
-{
-    std::string log;
-    for (int wait = 0; wait < 300 && (log = ReadWholeFile(path)).find(lastLine) == std::string::npos; ++wait)
-        Sleep(100);
-    return log;
-}
 
 } // namespace
 
@@ -373,43 +351,7 @@ TEST(RoundTrip, ASilentUninstallThatEndsWithTwoCanRunAgain)
     RemoveTree(installDir);
 }
 
-// Ends `program` as a deployment tool's time limit or a power cut does
-// (TerminateProcess), with every process of that name (an uninstaller's copy
-// too), once its log holds `line`; it may have gone a few steps further.
-// False when it ended before.
-bool CutAt(const std::string& program, const std::string& arguments, const std::string& log, const std::string& line)
-{
-    DeleteFileA(log.c_str());
-    StartedProcess run = StartProgram(program, arguments + " /log:\"" + log + "\"");
-    std::string name = program.substr(program.rfind('\\') + 1);
-    for (DWORD waited = 0; waited < RunLimit; ++waited) {
-        // Looked at once more after the program ended: its copy may write on.
-        bool ended = WaitForSingleObject(run.process, 1) == WAIT_OBJECT_0;
-        if (ReadWholeFile(log).find(line) != std::string::npos) {
-            EndProcessesNamed(name.c_str());
-            WaitForExit(run, 5000);
-            return true;
-        }
-        if (ended)
-            break;
-    }
-    WaitForExit(run, 0);
-    return false;
-}
 
-// The copies a cut uninstall left in the temporary folder, no batch file to remove them.
-void ClearCutCopies()
-{
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        WIN32_FIND_DATAA found;
-        HANDLE search = FindFirstFileA((TempFolder() + "\\VexloUninstall-*").c_str(), &found);
-        if (search == INVALID_HANDLE_VALUE)
-            return;
-        FindClose(search);
-        RemoveTree(TempFolder() + "\\" + found.cFileName);
-        Sleep(100);
-    }
-}
 
 // Release A as the test makes it of what is installed: other contents, an older version.
 void MakeReleaseA(const std::string& installDir)

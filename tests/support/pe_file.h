@@ -22,6 +22,8 @@ public:
     std::set<unsigned> ordinalsImportedFrom(const std::string& library, bool& byNameToo) const;
 
     std::set<unsigned> exportedOrdinals() const;
+    // Whether the file carries an Authenticode signature (its certificate table).
+    bool carriesSignature() const { return Directory(IMAGE_DIRECTORY_ENTRY_SECURITY).Size != 0; }
     DWORD exportedNameCount() const;
 
 private:

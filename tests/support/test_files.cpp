@@ -28,6 +28,11 @@ std::string DistFolder()
     return WinePath(VEXLO_DIST_UNIX_PATH);
 }
 
+std::string PackagesFolder()
+{
+    return WinePath(VEXLO_BUILD_UNIX_PATH "/packaging");
+}
+
 std::string SourceFolder()
 {
     return WinePath(VEXLO_SOURCE_UNIX_PATH);

@@ -8,6 +8,8 @@
 
 // build/dist as Wine sees it.
 std::string DistFolder();
+// What the packaging tests' fixture made (tests/packaging/make_packages.py), as Wine sees it.
+std::string PackagesFolder();
 // The source tree as Wine sees it.
 std::string SourceFolder();
 
