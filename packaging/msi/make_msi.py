@@ -89,11 +89,13 @@ def main():
     <Feature Id="Suite" Title="Vexlo" Level="1">
 {references}
     </Feature>
+    <!-- The actions' data: the package's folder, and after "|" the log file that VEXLOLOG=FILE on msiexec's
+         command line names, for setup's and the uninstaller's /log:. -->
     <Binary Id="PackageActions" SourceFile="vexlo-msi.dll"/>
-    <CustomAction Id="SetRemoveSuite" Property="RemoveSuite" Value="[PACKAGEFOLDER]" Impersonate="yes"/>
+    <CustomAction Id="SetRemoveSuite" Property="RemoveSuite" Value="[PACKAGEFOLDER]|[VEXLOLOG]" Impersonate="yes"/>
     <CustomAction Id="RemoveSuite" BinaryKey="PackageActions" DllEntry="RemoveSuite" Execute="deferred"
                   Impersonate="no" Return="check"/>
-    <CustomAction Id="SetInstallSuite" Property="InstallSuite" Value="[PACKAGEFOLDER]" Impersonate="yes"/>
+    <CustomAction Id="SetInstallSuite" Property="InstallSuite" Value="[PACKAGEFOLDER]|[VEXLOLOG]" Impersonate="yes"/>
     <CustomAction Id="InstallSuite" BinaryKey="PackageActions" DllEntry="InstallSuite" Execute="deferred"
                   Impersonate="no" Return="check"/>
     <!-- By number: wixl places actions given Before= or After= elsewhere than asked. The removal of the

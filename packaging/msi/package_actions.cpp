@@ -5,37 +5,67 @@
 //
 // Both run deferred, as the system account, with "CustomActionData" holding the
 // folder the package put the distribution into (its own, under the program
-// folder), with its trailing backslash.
+// folder, which only administrators may write) and the log file.
 #include <windows.h>
 
 #include <msi.h>
 #include <msiquery.h>
 
 #include "suite/catalogue/suite_keys.h"
+#include "suite/text/fixed_string.h"
 
 namespace {
 
 constexpr DWORD NothingRegistered = 1605; // the uninstaller's /msicodes code: nothing of the suite left
 
-// Runs `program` of the package's folder with `switches` and waits for it;
-// its exit code, or ERROR_INSTALL_FAILURE when it could not be started.
+// "CustomActionData": the package's folder, with its trailing backslash,
+// then "|" and the log file the administrator named (VEXLOLOG), if any.
+struct ActionData {
+    PathBuffer folder;
+    PathBuffer log;
+};
+
+bool ReadActionData(MSIHANDLE install, ActionData& data)
+{
+    FixedString<2 * MAX_PATH> text;
+    DWORD size = text.bufferSize();
+    if (MsiGetPropertyA(install, "CustomActionData", text.buffer(), &size) != ERROR_SUCCESS)
+        return false;
+    text.settle();
+    unsigned bar = 0;
+    while (text[bar] && text[bar] != '|')
+        ++bar;
+    if (!text[bar] || !data.folder.assign(text.c_str(), bar) || !data.log.assign(text.c_str() + bar + 1))
+        return false;
+    // The log's name goes into a quoted switch.
+    for (unsigned i = 0; i < data.log.length(); ++i)
+        if (data.log[i] == '"')
+            return false;
+    return !data.folder.empty();
+}
+
+// Runs `program` of the package's folder with `switches` (and the log) and
+// waits for it; its exit code, or ERROR_INSTALL_FAILURE when it could not be
+// started.
 DWORD RunFromPackageFolder(MSIHANDLE install, const char* program, const char* switches)
 {
-    char folder[MAX_PATH];
-    DWORD size = sizeof(folder);
-    if (MsiGetPropertyA(install, "CustomActionData", folder, &size) != ERROR_SUCCESS || size == 0)
+    ActionData data;
+    PathBuffer path;
+    FixedString<3 * MAX_PATH + 128> command;
+    if (!ReadActionData(install, data) || !path.assign(data.folder.c_str()) || !path.append(program) ||
+        !command.assign("\"") || !command.append(path.c_str()) || !command.append("\" ") ||
+        !command.append(switches))
         return ERROR_INSTALL_FAILURE;
-    char command[2 * MAX_PATH + 128];
-    char path[MAX_PATH + 32];
-    if (wsprintfA(path, "%s%s", folder, program) <= 0 ||
-        wsprintfA(command, "\"%s\" %s", path, switches) <= 0)
+    if (!data.log.empty() &&
+        (!command.append(" /log:\"") || !command.append(data.log.c_str()) || !command.append("\"")))
         return ERROR_INSTALL_FAILURE;
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process = {};
     // The folder as working folder, so nothing is looked for in Windows
     // Installer's own (a temporary folder of the service's).
-    if (!CreateProcessA(path, command, nullptr, nullptr, FALSE, 0, nullptr, folder, &startup, &process))
+    if (!CreateProcessA(path.c_str(), command.buffer(), nullptr, nullptr, FALSE, 0, nullptr, data.folder.c_str(),
+                        &startup, &process))
         return ERROR_INSTALL_FAILURE;
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = ERROR_INSTALL_FAILURE;
@@ -86,9 +116,10 @@ extern "C" __declspec(dllexport) UINT __stdcall InstallSuite(MSIHANDLE install)
     DWORD size = sizeof(product);
     if (MsiGetPropertyA(install, "ProductCode", product, &size) != ERROR_SUCCESS || size != 38)
         return ERROR_INSTALL_FAILURE;
-    char switches[96];
-    wsprintfA(switches, "/silent /allusers /msicodes /msiproduct:%s", product);
-    return Report(install, RunFromPackageFolder(install, "setup.exe", switches));
+    FixedString<96> switches;
+    if (!switches.assign("/silent /allusers /msicodes /msiproduct:") || !switches.append(product))
+        return ERROR_INSTALL_FAILURE;
+    return Report(install, RunFromPackageFolder(install, "setup.exe", switches.c_str()));
 }
 
 // Removes the suite, when its entry still names this package: after an

@@ -154,7 +154,9 @@ TEST(Package, InstallsUpgradesAndRemovesTheSuiteRegisteredOnce)
     EXPECT_FALSE(FolderExists(ProgramFiles() + "\\Vexlo Package"));
     RemoveTree(installDir);
 
-    ASSERT_EQ(RunProgram(msiexec, "/i \"" + packageA + "\" /qn /norestart", SuiteRunLimit), 0);
+    const std::string log = FreshFolder("package-log") + "\\vexlo.log";
+    ASSERT_EQ(RunProgram(msiexec, "/i \"" + packageA + "\" /qn /norestart VEXLOLOG=\"" + log + "\"", SuiteRunLimit), 0);
+    EXPECT_NE(FinishedLog(log, "setup  exit code 0").find("setup  exit code 0"), std::string::npos);
     const std::string codeA = InstalledPackage();
     ASSERT_NE(codeA, "");
     EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, "Software\\ZERV Software\\Vexlets", "InstallPath"), installDir);
