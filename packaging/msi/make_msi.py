@@ -98,6 +98,8 @@ def main():
     <CustomAction Id="SetInstallSuite" Property="InstallSuite" Value="[PACKAGEFOLDER]|[VEXLOLOG]" Impersonate="yes"/>
     <CustomAction Id="InstallSuite" BinaryKey="PackageActions" DllEntry="InstallSuite" Execute="deferred"
                   Impersonate="no" Return="check"/>
+    <CustomAction Id="AskForRestart" BinaryKey="PackageActions" DllEntry="AskForRestart" Execute="immediate"
+                  Impersonate="yes" Return="ignore"/>
     <!-- By number: wixl places actions given Before= or After= elsewhere than asked. The removal of the
          suite runs only when the package is removed for good, not when a later package replaces it. -->
     <InstallExecuteSequence>
@@ -105,6 +107,7 @@ def main():
       <Custom Action="RemoveSuite" Sequence="1560">REMOVE="ALL" AND NOT UPGRADINGPRODUCTCODE</Custom>
       <Custom Action="SetInstallSuite" Sequence="4010">NOT REMOVE</Custom>
       <Custom Action="InstallSuite" Sequence="4020">NOT REMOVE</Custom>
+      <Custom Action="AskForRestart" Sequence="6650"/>
       <RemoveExistingProducts Sequence="6700"/>
     </InstallExecuteSequence>
   </Product>

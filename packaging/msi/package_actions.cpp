@@ -1,11 +1,12 @@
-// The MSI package's two custom actions. Windows Installer takes an EXE custom
+// The MSI package's custom actions. Windows Installer takes an EXE custom
 // action's every exit code but 0 for a failure, so setup's 3010 ("done; the
 // restart finishes it") would fail the package: a DLL action runs the programs
 // and tells Windows Installer about the restart instead.
 //
-// Both run deferred, as the system account, with "CustomActionData" holding the
-// folder the package put the distribution into (its own, under the program
-// folder, which only administrators may write) and the log file.
+// InstallSuite and RemoveSuite run deferred, as the system account, with
+// "CustomActionData" holding the folder the package put the distribution into
+// (its own, under the program folder, which only administrators may write)
+// and the log file.
 #include <windows.h>
 
 #include <msi.h>
@@ -96,10 +97,19 @@ bool EntryNamesPackage(const char* product)
     return false;
 }
 
-UINT Report(MSIHANDLE install, DWORD code)
+// A deferred action may not tell Windows Installer itself that a restart is
+// needed (MsiSetMode is not among what it may call): it leaves this key, which
+// AskForRestart, run at once after the script, takes back. Volatile: a run cut
+// in between leaves nothing after the restart.
+constexpr const char* RestartMarkKey = VEXLO_MAKER_KEY "\\Vexlo Package Restart";
+
+UINT Report(DWORD code)
 {
     if (code == ERROR_SUCCESS_REBOOT_REQUIRED) {
-        MsiSetMode(install, MSIRUNMODE_REBOOTATEND, TRUE);
+        HKEY mark;
+        if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, RestartMarkKey, 0, nullptr, REG_OPTION_VOLATILE, KEY_WRITE, nullptr,
+                            &mark, nullptr) == ERROR_SUCCESS)
+            RegCloseKey(mark);
         return ERROR_SUCCESS;
     }
     return code == ERROR_SUCCESS ? ERROR_SUCCESS : ERROR_INSTALL_FAILURE;
@@ -119,7 +129,7 @@ extern "C" __declspec(dllexport) UINT __stdcall InstallSuite(MSIHANDLE install)
     FixedString<96> switches;
     if (!switches.assign("/silent /allusers /msicodes /msiproduct:") || !switches.append(product))
         return ERROR_INSTALL_FAILURE;
-    return Report(install, RunFromPackageFolder(install, "setup.exe", switches.c_str()));
+    return Report(RunFromPackageFolder(install, "setup.exe", switches.c_str()));
 }
 
 // Removes the suite, when its entry still names this package: after an
@@ -136,5 +146,14 @@ extern "C" __declspec(dllexport) UINT __stdcall RemoveSuite(MSIHANDLE install)
     if (!EntryNamesPackage(product))
         return ERROR_SUCCESS;
     DWORD code = RunFromPackageFolder(install, "uninstall.exe", "/silent /msicodes");
-    return Report(install, code == NothingRegistered ? ERROR_SUCCESS : code);
+    return Report(code == NothingRegistered ? ERROR_SUCCESS : code);
+}
+
+// Immediate, after the script has run: the restart that a deferred action
+// found needed becomes the package's (msiexec ends with 3010).
+extern "C" __declspec(dllexport) UINT __stdcall AskForRestart(MSIHANDLE install)
+{
+    if (RegDeleteKeyA(HKEY_LOCAL_MACHINE, RestartMarkKey) == ERROR_SUCCESS)
+        MsiSetMode(install, MSIRUNMODE_REBOOTATEND, TRUE);
+    return ERROR_SUCCESS;
 }

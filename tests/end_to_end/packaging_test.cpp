@@ -180,6 +180,7 @@ TEST(Package, InstallsUpgradesAndRemovesTheSuiteRegisteredOnce)
     EXPECT_NE(codeB, codeA);
     EXPECT_NE(codeB, "");
     EXPECT_EQ(ReadString(HKEY_CURRENT_USER, "Software\\ZERV Software\\Norrik", "Target"), "D:\\Backups");
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, "Software\\ZERV Software\\Vexlo Package Restart"));
     EXPECT_EQ(FilesMatching(installDir, "*.vxnew"), std::vector<std::string>{"vxglimmet.exe.vxnew"});
     EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, EntryKey, "DisplayVersion"), "1.0.0.0");
     EXPECT_EQ(VisibleEntries(), std::vector<std::string>{"ZervVexlets"});
