@@ -74,6 +74,20 @@ const std::vector<ExpectedChange> Stays = {
     {Change::Added, "HKCR\\Drive\\Shellex\\ContextMenuHandlers"},
 };
 
+// The differences but those that earlier tests of this prefix explain: what
+// stays was already there, and setup removed their settings backups beyond
+// the newest five.
+std::vector<std::string> BeyondEarlierTests(std::vector<std::string> differences)
+{
+    auto explained = [](const std::string& line) {
+        return line.find("not added") != std::string::npos ||
+               (line.rfind("unexpectedly removed: ", 0) == 0 &&
+                line.find("\\Temp\\Vexlo Settings before Setup ") != std::string::npos);
+    };
+    differences.erase(std::remove_if(differences.begin(), differences.end(), explained), differences.end());
+    return differences;
+}
+
 Snapshot TakeMachine(const std::string& root)
 {
     return TakeSnapshot(SuiteBranches,
@@ -238,11 +252,7 @@ TEST(RoundTrip, ASilentUninstallReturnsOnceAllIsGoneAndBothRunsAreLogged)
     // Then the copy deletes what the first stage ran from, and its batch file the copy.
     EXPECT_TRUE(WaitForTheCopy(temp));
     EXPECT_FALSE(FolderExists(installDir));
-    // What stays may already be there from an earlier test of this prefix.
-    std::vector<std::string> differences = CompareSnapshots(clean, TakeMachine(root), Stays);
-    auto alreadyThere = [](const std::string& line) { return line.find("not added") != std::string::npos; };
-    differences.erase(std::remove_if(differences.begin(), differences.end(), alreadyThere), differences.end());
-    EXPECT_EQ(JoinLines(differences), "");
+    EXPECT_EQ(JoinLines(BeyondEarlierTests(CompareSnapshots(clean, TakeMachine(root), Stays))), "");
 
     std::string setupLog = FinishedLog(logs + "\\setup.log", "setup  exit code 1");
     for (const char* stage : {"closing running tools", "backing up settings", "removing earlier releases",
@@ -592,10 +602,7 @@ TEST(RoundTrip, AnInstallForAllUsersReachesEachUserAtLogonAndGoesWhole)
               "\"" + installDir + "\\uninstall.exe\" /silent /msicodes" + '\0');
     EXPECT_EQ(RunProgram(installDir + "\\uninstall.exe", "/silent /msicodes", RunLimit), 0);
     EXPECT_TRUE(WaitForTheCopy(TempFolder()));
-    std::vector<std::string> differences = CompareSnapshots(clean, take(), Stays);
-    auto alreadyThere = [](const std::string& line) { return line.find("not added") != std::string::npos; };
-    differences.erase(std::remove_if(differences.begin(), differences.end(), alreadyThere), differences.end());
-    EXPECT_EQ(JoinLines(differences), "");
+    EXPECT_EQ(JoinLines(BeyondEarlierTests(CompareSnapshots(clean, take(), Stays))), "");
     // Before the restart: no replacement would bring a file back into the removed folder.
     pending = ReadValue(HKEY_LOCAL_MACHINE, sessionManager, "PendingFileRenameOperations").bytes;
     EXPECT_EQ(pending.find(installDir), std::string::npos);
