@@ -12,11 +12,13 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import uuid
 from xml.sax.saxutils import quoteattr
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-# Every release of the package carries this: it is what makes a later one replace an earlier one.
-UPGRADE_CODE = "5B0E3C4A-2D7F-4B8E-9C1A-6F2E8D4B7A10"
+# Every release of the package carries it; the uninstaller finds the package's installs by it.
+UPGRADE_CODE = re.search(r'#define VEXLO_PACKAGE_UPGRADE_CODE "\{([-0-9A-F]{36})\}"',
+                         (ROOT / "suite/catalogue/suite_keys.h").read_text()).group(1)
 PACKAGE_ROOT_COMPONENT = "5B0E3C4A-2D7F-4B8E-9C1A-6F2E8D4B7A11"
 
 
@@ -52,6 +54,12 @@ def main():
             sys.exit(f"make_msi: {args.dist} holds no {needed}: not a distribution folder of the suite")
     program_files = "ProgramFiles64Folder" if args.arch == "x64" else "ProgramFilesFolder"
 
+    # Each build is a product of its own, whose folder bears its code: a rebuild of the same version then
+    # installs its files beside the earlier build's instead of keeping those as "not older".
+    product = str(uuid.uuid4()).upper()
+    major, minor, build = (int(field) for field in version.split("."))
+    # Windows Installer ignores wixl's IncludeMaximum: "up to this version, itself included" is "below the next".
+    following = f"{major}.{minor}.{build + 1}" if build < 65535 else f"{major}.{minor + 1}.0"
     components = []
     for number, path in enumerate(files, 1):
         components.append(
@@ -61,26 +69,31 @@ def main():
             '          </Component>')
     references = "\n".join(f'      <ComponentRef Id="c{number}"/>' for number in range(1, len(files) + 1))
     references += '\n      <ComponentRef Id="PackageRoot"/>'
-    # The package's folder is named by its version, so that an upgrade puts the new distribution beside the
-    # old one and the old package's removal, which comes after the new one is installed, takes only its own.
+    # Directory ids in mixed case are private: a public one could be set on msiexec's command line to a
+    # folder that users may write, whose setup.exe the package would then start as the system account.
     source = f'''<?xml version="1.0" encoding="utf-8"?>
 <Wix xmlns="http://schemas.microsoft.com/wix/2006/wi">
-  <Product Id="*" Name="Vexlo" Language="1033" Version="{version}" Manufacturer="ZERV Software"
+  <Product Id="{{{product}}}" Name="Vexlo" Language="1033" Version="{version}" Manufacturer="ZERV Software"
            UpgradeCode="{UPGRADE_CODE}">
     <Package InstallerVersion="500" Compressed="yes" InstallScope="perMachine"
              Description="Vexlo {suite_version}" Comments="Installs the Vexlo suite with its own setup"/>
     <Media Id="1" Cabinet="vexlo.cab" EmbedCab="yes"/>
-    <MajorUpgrade DowngradeErrorMessage="A later release of Vexlo is already installed."/>
+    <Upgrade Id="{UPGRADE_CODE}">
+      <UpgradeVersion Minimum="0.0.0" IncludeMinimum="yes" Maximum="{following}" IncludeMaximum="no"
+                      Property="EARLIERPACKAGES"/>
+      <UpgradeVersion Minimum="{version}" IncludeMinimum="no" OnlyDetect="yes" Property="LATERPACKAGE"/>
+    </Upgrade>
+    <Condition Message="A later release of Vexlo is already installed.">NOT LATERPACKAGE</Condition>
     <!-- One entry in the list of programs: the suite's own, which setup points at this package's removal. -->
     <Property Id="ARPSYSTEMCOMPONENT" Value="1"/>
     <Directory Id="TARGETDIR" Name="SourceDir">
       <Directory Id="{program_files}">
-        <Directory Id="PACKAGEROOT" Name="Vexlo Package">
-          <!-- Every version's, so that the last removal takes the common folder too. -->
+        <Directory Id="PackageRoot" Name="Vexlo Package">
+          <!-- Every build's, so that the last removal takes the common folder too. -->
           <Component Id="PackageRoot" Guid="{PACKAGE_ROOT_COMPONENT}">
             <RemoveFolder Id="PackageRoot" On="uninstall"/>
           </Component>
-          <Directory Id="PACKAGEFOLDER" Name="{version}">
+          <Directory Id="PackageFolder" Name="{{{product}}}">
 {chr(10).join(components)}
           </Directory>
         </Directory>
@@ -92,21 +105,25 @@ def main():
     <!-- The actions' data: the package's folder, and after "|" the log file that VEXLOLOG=FILE on msiexec's
          command line names, for setup's and the uninstaller's /log:. -->
     <Binary Id="PackageActions" SourceFile="vexlo-msi.dll"/>
-    <CustomAction Id="SetRemoveSuite" Property="RemoveSuite" Value="[PACKAGEFOLDER]|[VEXLOLOG]" Impersonate="yes"/>
+    <CustomAction Id="SetRemoveSuite" Property="RemoveSuite" Value="[PackageFolder]|[VEXLOLOG]" Impersonate="yes"/>
     <CustomAction Id="RemoveSuite" BinaryKey="PackageActions" DllEntry="RemoveSuite" Execute="deferred"
                   Impersonate="no" Return="check"/>
-    <CustomAction Id="SetInstallSuite" Property="InstallSuite" Value="[PACKAGEFOLDER]|[VEXLOLOG]" Impersonate="yes"/>
+    <CustomAction Id="SetInstallSuite" Property="InstallSuite" Value="[PackageFolder]|[VEXLOLOG]" Impersonate="yes"/>
     <CustomAction Id="InstallSuite" BinaryKey="PackageActions" DllEntry="InstallSuite" Execute="deferred"
                   Impersonate="no" Return="check"/>
     <CustomAction Id="AskForRestart" BinaryKey="PackageActions" DllEntry="AskForRestart" Execute="immediate"
                   Impersonate="yes" Return="ignore"/>
-    <!-- By number: wixl places actions given Before= or After= elsewhere than asked. The removal of the
-         suite runs only when the package is removed for good, not when a later package replaces it. -->
+    <!-- By number: wixl places actions given Before= or After= elsewhere than asked.
+         The suite is removed only when the package is removed for good, not when a later package replaces
+         it, and installed only by a new product: never by a repair, which any user may start. Setup runs
+         last in the script, after the package's own registration, so that nothing the package does after it
+         can fail and roll the package back around an installed suite. -->
     <InstallExecuteSequence>
+      <FindRelatedProducts Sequence="25"/>
       <Custom Action="SetRemoveSuite" Sequence="1550">REMOVE="ALL" AND NOT UPGRADINGPRODUCTCODE</Custom>
       <Custom Action="RemoveSuite" Sequence="1560">REMOVE="ALL" AND NOT UPGRADINGPRODUCTCODE</Custom>
-      <Custom Action="SetInstallSuite" Sequence="4010">NOT REMOVE</Custom>
-      <Custom Action="InstallSuite" Sequence="4020">NOT REMOVE</Custom>
+      <Custom Action="SetInstallSuite" Sequence="6580">NOT Installed AND NOT REMOVE</Custom>
+      <Custom Action="InstallSuite" Sequence="6590">NOT Installed AND NOT REMOVE</Custom>
       <Custom Action="AskForRestart" Sequence="6650"/>
       <RemoveExistingProducts Sequence="6700"/>
     </InstallExecuteSequence>

@@ -14,6 +14,7 @@
 
 #include "suite/catalogue/suite_keys.h"
 #include "suite/text/fixed_string.h"
+#include "suite/text/product_code.h"
 
 namespace {
 
@@ -33,10 +34,11 @@ bool ReadActionData(MSIHANDLE install, ActionData& data)
     if (MsiGetPropertyA(install, "CustomActionData", text.buffer(), &size) != ERROR_SUCCESS)
         return false;
     text.settle();
-    unsigned bar = 0;
-    while (text[bar] && text[bar] != '|')
-        ++bar;
-    if (!text[bar] || !data.folder.assign(text.c_str(), bar) || !data.log.assign(text.c_str() + bar + 1))
+    const char* bar = text.c_str();
+    while (*bar && *bar != '|')
+        bar = CharNextA(bar);
+    if (!*bar || !data.folder.assign(text.c_str(), static_cast<unsigned>(bar - text.c_str())) ||
+        !data.log.assign(bar + 1))
         return false;
     // The log's name goes into a quoted switch.
     for (unsigned i = 0; i < data.log.length(); ++i)
@@ -76,32 +78,37 @@ DWORD RunFromPackageFolder(MSIHANDLE install, const char* program, const char* s
     return code;
 }
 
-// Whether the suite's entry removes the package `product` (setup writes its
-// commands so when the package ran it), or there is no entry to tell.
+// Whether the suite's entry removes the package `product`: setup writes its
+// commands so when the package ran it.
 bool EntryNamesPackage(const char* product)
 {
     HKEY entry;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, SuiteKeys::UninstallEntry, 0, KEY_QUERY_VALUE, &entry) != ERROR_SUCCESS)
-        return true;
-    char command[1024] = "";
-    DWORD size = sizeof(command) - 1;
+        return false;
+    FixedString<2 * MAX_PATH> command;
+    DWORD size = command.bufferSize() - 1;
     DWORD type = 0;
-    LONG read = RegQueryValueExA(entry, "UninstallString", nullptr, &type, reinterpret_cast<BYTE*>(command), &size);
+    LONG read = RegQueryValueExA(entry, "UninstallString", nullptr, &type, reinterpret_cast<BYTE*>(command.buffer()),
+                                 &size);
     RegCloseKey(entry);
-    if (read != ERROR_SUCCESS || type != REG_SZ)
-        return true;
-    command[size] = 0;
-    for (int at = 0; at + 38 <= lstrlenA(command); ++at)
-        if (CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, command + at, 38, product, 38) == CSTR_EQUAL)
-            return true;
-    return false;
+    command.settle();
+    ProductCode named;
+    return read == ERROR_SUCCESS && type == REG_SZ && PackageOfCommand(command.c_str(), named) &&
+           lstrcmpiA(named.c_str(), product) == 0;
 }
 
 // A deferred action may not tell Windows Installer itself that a restart is
-// needed (MsiSetMode is not among what it may call): it leaves this key, which
-// AskForRestart, run at once after the script, takes back. Volatile: a run cut
-// in between leaves nothing after the restart.
-constexpr const char* RestartMarkKey = VEXLO_MAKER_KEY "\\Vexlo Package Restart";
+// needed (MsiSetMode is not among what it may call): it leaves this key for
+// AskForRestart, which runs after the script, in whatever account, and only
+// reads it. Volatile, so the restart takes it, and right below a key that
+// always exists: a volatile key's missing parents would be made volatile too.
+// Each deferred action clears it first.
+constexpr const char* RestartMarkKey = "Software\\Vexlo Package Restart";
+
+void ClearRestartMark()
+{
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, RestartMarkKey);
+}
 
 UINT Report(DWORD code)
 {
@@ -115,6 +122,15 @@ UINT Report(DWORD code)
     return code == ERROR_SUCCESS ? ERROR_SUCCESS : ERROR_INSTALL_FAILURE;
 }
 
+// This package's product code.
+bool ReadProduct(MSIHANDLE install, ProductCode& product)
+{
+    char text[40];
+    DWORD size = sizeof(text);
+    return MsiGetPropertyA(install, "ProductCode", text, &size) == ERROR_SUCCESS &&
+           ReadProductCode(text, size, product);
+}
+
 } // namespace
 
 // Installs or upgrades the suite for every user of the PC. The entry in the
@@ -122,30 +138,33 @@ UINT Report(DWORD code)
 // setup makes that entry remove the package, which removes the suite.
 extern "C" __declspec(dllexport) UINT __stdcall InstallSuite(MSIHANDLE install)
 {
-    char product[40];
-    DWORD size = sizeof(product);
-    if (MsiGetPropertyA(install, "ProductCode", product, &size) != ERROR_SUCCESS || size != 38)
-        return ERROR_INSTALL_FAILURE;
+    ClearRestartMark();
+    ProductCode product;
     FixedString<96> switches;
-    if (!switches.assign("/silent /allusers /msicodes /msiproduct:") || !switches.append(product))
+    if (!ReadProduct(install, product) || !switches.assign("/silent /allusers /msicodes /msiproduct:") ||
+        !switches.append(product.c_str()))
         return ERROR_INSTALL_FAILURE;
     return Report(RunFromPackageFolder(install, "setup.exe", switches.c_str()));
 }
 
-// Removes the suite, when its entry still names this package: after an
+// Removes the suite, when its entry still names this package. After an
 // upgrade the later package owns it (Windows Installer also says so through
-// UPGRADINGPRODUCTCODE, which Wine's upgrade leaves unset), and after a
-// setup.exe of its own over it the suite is its own. Nothing left to remove
-// (someone ran the uninstaller first) is no failure of the package's removal.
+// UPGRADINGPRODUCTCODE, which Wine's upgrade leaves unset); after a setup.exe
+// of its own over it the suite is its own; without an entry the suite is gone
+// already (its uninstaller removes this package last). Nothing left to remove
+// is no failure of the package's removal.
 extern "C" __declspec(dllexport) UINT __stdcall RemoveSuite(MSIHANDLE install)
 {
-    char product[40];
-    DWORD size = sizeof(product);
-    if (MsiGetPropertyA(install, "ProductCode", product, &size) != ERROR_SUCCESS || size != 38)
+    ClearRestartMark();
+    ProductCode product;
+    if (!ReadProduct(install, product))
         return ERROR_INSTALL_FAILURE;
-    if (!EntryNamesPackage(product))
+    if (!EntryNamesPackage(product.c_str()))
         return ERROR_SUCCESS;
-    DWORD code = RunFromPackageFolder(install, "uninstall.exe", "/silent /msicodes");
+    FixedString<96> switches;
+    if (!switches.assign("/silent /msicodes /msiproduct:") || !switches.append(product.c_str()))
+        return ERROR_INSTALL_FAILURE;
+    DWORD code = RunFromPackageFolder(install, "uninstall.exe", switches.c_str());
     return Report(code == NothingRegistered ? ERROR_SUCCESS : code);
 }
 
@@ -153,7 +172,10 @@ extern "C" __declspec(dllexport) UINT __stdcall RemoveSuite(MSIHANDLE install)
 // found needed becomes the package's (msiexec ends with 3010).
 extern "C" __declspec(dllexport) UINT __stdcall AskForRestart(MSIHANDLE install)
 {
-    if (RegDeleteKeyA(HKEY_LOCAL_MACHINE, RestartMarkKey) == ERROR_SUCCESS)
+    HKEY mark;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, RestartMarkKey, 0, KEY_QUERY_VALUE, &mark) == ERROR_SUCCESS) {
+        RegCloseKey(mark);
         MsiSetMode(install, MSIRUNMODE_REBOOTATEND, TRUE);
+    }
     return ERROR_SUCCESS;
 }

@@ -6,6 +6,7 @@
 #include "setup/state/install_context.h"
 #include "suite/run/all_users.h"
 #include "suite/text/command_switches.h"
+#include "suite/text/product_code.h"
 
 namespace {
 
@@ -20,22 +21,6 @@ const char* LowerCaseTail(const char* tail)
         return nullptr;
     CharLowerA(tailCopy.buffer());
     return tailCopy.c_str();
-}
-
-// "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" in hexadecimal digits: the entry
-// hands it to msiexec.exe, so nothing else may stand there.
-bool IsProductCode(const PathBuffer& text)
-{
-    static constexpr char shape[] = "{########-####-####-####-############}";
-    if (text.length() != sizeof(shape) - 1)
-        return false;
-    for (unsigned i = 0; i < text.length(); ++i) {
-        char c = text[i];
-        bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-        if (shape[i] == '#' ? !hex : c != shape[i])
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -78,9 +63,8 @@ CommandLineResult ReadCommandLine(const char* tail)
         }
     }
     PathBuffer product;
-    if (ReadSwitchValue(text, "/msiproduct:", product) == SwitchValue::Read && IsProductCode(product) &&
-        InstallContext.packageCode.assign(product.c_str()))
-        CharUpperA(InstallContext.packageCode.buffer()); // as Windows Installer registers it
+    if (ReadSwitchValue(text, "/msiproduct:", product) == SwitchValue::Read)
+        ReadProductCode(product.c_str(), product.length(), InstallContext.packageCode);
     if (const char* language = FindSwitch(text, "/language:"))
         InstallContext.languageNumber = atoi(language);
     return CommandLineResult::Read;

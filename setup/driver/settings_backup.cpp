@@ -32,13 +32,14 @@ void PruneSettingsBackups(const PathBuffer& folder, const char* newest)
     PathBuffer pattern;
     if (!JoinPath(pattern, folder.c_str(), "Vexlo Settings before Setup *"))
         return;
-    // The newest others beside the one just made, so a planted name dated in the
-    // future can never push this run's own backup out.
+    // The newest earlier ones beside the one just made. A name dated after it
+    // is none of ours (another account may write this folder) and is left
+    // alone: it could otherwise take the places of real backups.
     BackupName kept[KeptSettingsBackups - 1];
     int keptCount = 0;
     auto isBackup = [&](const WIN32_FIND_DATAA& found) {
         return KindOf(found) == EntryKind::File && IsBackupName(found.cFileName) &&
-               lstrcmpiA(found.cFileName, newest) != 0;
+               lstrcmpA(found.cFileName, newest) < 0;
     };
     ForEachEntry(pattern.c_str(), [&](const WIN32_FIND_DATAA& found) {
         if (!isBackup(found))

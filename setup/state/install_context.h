@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "suite/text/fixed_string.h"
+#include "suite/text/product_code.h"
 
 struct InstallContextData {
     HINSTANCE instance;
@@ -21,7 +22,7 @@ struct InstallContextData {
     // "/msiproduct:{GUID}": the MSI package that runs setup. The suite's entry
     // then removes the package, whose removal runs the uninstaller, so that
     // neither is left registered. Empty otherwise.
-    FixedString<38> packageCode;
+    ProductCode packageCode;
 };
 
 extern InstallContextData InstallContext;

@@ -14,6 +14,10 @@
 #define VEXLO_SOUND_APPS "AppEvents\\Schemes\\Apps"
 #define VEXLO_SOUND_SCHEME "ZERV Pondry"
 #define VEXLO_ACTIVE_SETUP_KEY "Software\\Microsoft\\Active Setup\\Installed Components"
+// Every release of the MSI package carries it: Windows Installer knows the
+// package's installs by it, and a later package replaces an earlier one by it
+// (packaging/msi/make_msi.py reads it from here).
+#define VEXLO_PACKAGE_UPGRADE_CODE "{5B0E3C4A-2D7F-4B8E-9C1A-6F2E8D4B7A10}"
 
 namespace SuiteKeys {
 constexpr const char* MakerKey = VEXLO_MAKER_KEY;           // under HKCU and HKLM

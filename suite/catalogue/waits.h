@@ -45,6 +45,10 @@ constexpr DWORD SilentReportLimit = 5 * 60 * 1000;
 // The silent copy waits this long for its first stage to end before it
 // deletes the program and library that stage ran from.
 constexpr DWORD FirstStageEndLimit = 60 * 1000;
+// Windows Installer removing the MSI package the suite came from, once the
+// suite is gone: its own files and registration take seconds, but it may wait
+// for another installation to end first.
+constexpr DWORD PackageRemovalLimit = 2 * 60 * 1000;
 
 // Before the Start-menu group is made, as the suite's setup has always paused:
 // nothing is known to need it, and it costs a fifth of a second.

@@ -130,9 +130,10 @@ TEST(Signing, SignedProgramsInstallAndUninstallAndTheCopyStaysSigned)
 }
 
 // The package as Group Policy or Intune runs it: a failed install rolled
-// back, an install, an upgrade over the suite that a restart finishes, and
-// the removal through the suite's entry. One entry shows throughout, and nothing
-// stays registered.
+// back, an install, an upgrade over the suite and a removal through the
+// suite's entry that a restart finishes, a new install before that restart,
+// and a removal by the suite's own uninstaller. One entry shows throughout,
+// and each removal leaves nothing registered.
 TEST(Package, InstallsUpgradesAndRemovesTheSuiteRegisteredOnce)
 {
     const std::string msiexec = SystemFolder() + "\\msiexec.exe";
@@ -180,23 +181,36 @@ TEST(Package, InstallsUpgradesAndRemovesTheSuiteRegisteredOnce)
     EXPECT_NE(codeB, codeA);
     EXPECT_NE(codeB, "");
     EXPECT_EQ(ReadString(HKEY_CURRENT_USER, "Software\\ZERV Software\\Norrik", "Target"), "D:\\Backups");
-    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, "Software\\ZERV Software\\Vexlo Package Restart"));
     EXPECT_EQ(FilesMatching(installDir, "*.vxnew"), std::vector<std::string>{"vxglimmet.exe.vxnew"});
     EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, EntryKey, "DisplayVersion"), "1.0.0.0");
     EXPECT_EQ(VisibleEntries(), std::vector<std::string>{"ZervVexlets"});
     const std::string quiet = PackageCommand(codeB, " /qn /norestart");
     EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, EntryKey, "QuietUninstallString").bytes, quiet);
-    std::vector<std::string> packageFolders = FilesMatching(ProgramFiles() + "\\Vexlo Package", "*");
-    EXPECT_TRUE(packageFolders.empty()); // folders only: the earlier package's went with it
-    EXPECT_FALSE(FolderExists(ProgramFiles() + "\\Vexlo Package\\1.0.0"));
-    EXPECT_TRUE(FolderExists(ProgramFiles() + "\\Vexlo Package\\1.0.1"));
+    // Each build's folder bears its product code: the earlier one went with its package.
+    EXPECT_TRUE(FilesMatching(ProgramFiles() + "\\Vexlo Package", "*").empty()); // folders only
+    EXPECT_FALSE(FolderExists(ProgramFiles() + "\\Vexlo Package\\" + codeA));
+    EXPECT_TRUE(FolderExists(ProgramFiles() + "\\Vexlo Package\\" + codeB));
 
-    // Removed as winget or Chocolatey remove it: the entry's quiet command.
+    // Removed as winget or Chocolatey remove it, the entry's quiet command,
+    // with a file in use: the restart finishes the job.
+    HeldFile inUse(installDir + "\\vxorvex.exe");
     EXPECT_EQ(RunProgram(msiexec, quiet.substr(quiet.find("/x"), quiet.size() - quiet.find("/x") - 1), SuiteRunLimit),
-              0);
+              3010);
+    inUse.release();
     EXPECT_TRUE(WaitForTheCopy(TempFolder()));
     EXPECT_EQ(InstalledPackage(), "");
     EXPECT_TRUE(VisibleEntries().empty());
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, EntryKey));
+    EXPECT_FALSE(FolderExists(ProgramFiles() + "\\Vexlo Package"));
+
+    // Installed again before that restart, then removed by its own
+    // uninstaller, as the Start menu's entry does: the package goes with it.
+    ASSERT_EQ(RunProgram(msiexec, "/i \"" + packageA + "\" /qn /norestart", SuiteRunLimit), 0);
+    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, "Software\\ZERV Software\\Vexlets", "InstallPath"), installDir);
+    EXPECT_NE(InstalledPackage(), "");
+    EXPECT_EQ(RunProgram(installDir + "\\uninstall.exe", "/silent /msicodes", SuiteRunLimit), 0);
+    EXPECT_TRUE(WaitForTheCopy(TempFolder()));
+    EXPECT_EQ(InstalledPackage(), "");
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, EntryKey));
     EXPECT_FALSE(FolderExists(installDir));
     EXPECT_FALSE(FolderExists(ProgramFiles() + "\\Vexlo Package"));

@@ -62,12 +62,13 @@ TEST(SettingsBackup, SavesTheUsersBranchIntoANewFileAndKeepsTheNewestFive)
     RegistrySandbox sandbox("backup");
     WriteString(HKEY_CURRENT_USER, "Software\\ZERV Software\\Norrik", "Target", "D:\\Backups");
     WriteDword(HKEY_CURRENT_USER, "Software\\ZERV Software\\Vexlets", "GeneralLanguage", 2);
-    // Six earlier backups, listed out of date order, and names that only look like one.
+    // Six earlier backups, listed out of date order, and names that only look
+    // like one or are dated after this run.
     const char* earlier[] = {"20240105-100000.000", "20220101-000000.000", "20250301-080000.500",
                              "20240105-100000.001", "20230630-235959.999", "20250301-080000.499"};
     for (const char* stamp : earlier)
         WriteWholeFile(temp + "\\Vexlo Settings before Setup " + stamp, "REGEDIT4\r\n");
-    const char* others[] = {"20200101-000000.000.txt", "2020010-000000.000", "notes"};
+    const char* others[] = {"20200101-000000.000.txt", "2020010-000000.000", "notes", "99991231-235959.999"};
     for (const char* name : others)
         WriteWholeFile(temp + "\\Vexlo Settings before Setup " + name, "mine");
     CreateDirectoryA((temp + "\\Vexlo Settings before Setup 20190101-000000.000").c_str(), nullptr);
@@ -75,14 +76,14 @@ TEST(SettingsBackup, SavesTheUsersBranchIntoANewFileAndKeepsTheNewestFive)
     BackupUserSettings();
 
     // This run's backup is the one dated after every earlier one.
-    std::vector<std::string> files = FilesMatching(temp, "Vexlo Settings before Setup 2*-*.*");
+    std::vector<std::string> files = FilesMatching(temp, "Vexlo Settings before Setup 20*-*.*");
     std::sort(files.begin(), files.end());
     ASSERT_FALSE(files.empty());
     files = {files.back()};
     EXPECT_TRUE(std::regex_match(files[0], std::regex(R"(Vexlo Settings before Setup \d{8}-\d{6}\.\d{3})")));
     std::vector<std::string> expected = {"20240105-100000.000", "20240105-100000.001", "20250301-080000.499", "20250301-080000.500",
                                          files[0].substr(28), "notes", "20200101-000000.000.txt",
-                                         "2020010-000000.000"};
+                                         "2020010-000000.000", "99991231-235959.999"};
     for (std::string& name : expected)
         name = "Vexlo Settings before Setup " + name;
     std::sort(expected.begin(), expected.end());

@@ -49,7 +49,9 @@ bool ComposeCopyParameters(CopyParameters& parameters, const UninstallRun& run, 
                            const StageResult* result)
 {
     return parameters.assign(run.silent ? "/internally /silent" : "/internally") &&
-           (!run.installerCodes || parameters.append(" /msicodes")) && AppendLockSwitch(parameters, lock) &&
+           (!run.installerCodes || parameters.append(" /msicodes")) &&
+           (run.package.empty() || (parameters.append(" /msiproduct:") && parameters.append(run.package.c_str()))) &&
+           AppendLockSwitch(parameters, lock) &&
            (!result || result->appendSwitch(parameters)) && AppendLogSwitch(parameters);
 }
 

@@ -10,11 +10,12 @@
 #include "uninstall/stages/stage_result.h"
 #include "uninstall/stages/uninstall_run.h"
 
-using CopyParameters = FixedString<MAX_PATH + 128>;
+// Room for every switch below with the longest log file's name.
+using CopyParameters = FixedString<MAX_PATH + 192>;
 
 // "/internally" (with "/silent", and "/msicodes" when the first stage was
 // asked for them, so that the copy logs the code its first stage returns),
-// the lock handed over, the report channel when given, and the log switch,
+// the package whose removal runs this one ("/msiproduct:"), the lock handed over, the report channel when given, and the log switch,
 // so that the copy writes the same log. False when they do not fit.
 bool ComposeCopyParameters(CopyParameters& parameters, const UninstallRun& run, const RunLock& lock,
                            const StageResult* result);

@@ -15,6 +15,7 @@
 #include "suite/text/path_text.h"
 #include "suite/vexlo.h"
 #include "uninstall/removal/file_removal.h"
+#include "uninstall/removal/package_removal.h"
 #include "uninstall/removal/registry_cleanup.h"
 #include "uninstall/removal/shortcut_removal.h"
 #include "uninstall/removal/suite_folder.h"
@@ -65,6 +66,13 @@ UninstallExit ResultOf(const Leftovers& leftovers)
     return leftovers.scheduled > 0 ? UninstallExit::RestartNeeded : UninstallExit::Removed;
 }
 
+// The MSI package goes once the suite has, however the suite was removed.
+void RemovePackages(const UninstallRun& run)
+{
+    LoggedStage stage("removing the suite's MSI packages");
+    RemoveSuitePackages(run.package);
+}
+
 // Before the first file goes: the version (deployment tools then see the
 // suite as not installed), and what a setup cut off in the folder left half done.
 void BeginRemoval(const PathBuffer& folder)
@@ -107,6 +115,8 @@ UninstallExit SilentSecondStage(const UninstallRun& run)
         VxWriteSuiteValue(HKEY_LOCAL_MACHINE, SuiteKeys::InstallPath, folder.c_str());
         LogLine("kept InstallPath %s for the next attempt", folder.c_str());
     }
+    if (exitCode == UninstallExit::Removed || exitCode == UninstallExit::RestartNeeded)
+        RemovePackages(run);
     if (exitCode == UninstallExit::Incomplete && !registered) {
         LogLine("nothing of the suite was registered");
         exitCode = UninstallExit::NotRegistered;
@@ -129,7 +139,7 @@ UninstallExit SilentSecondStage(const UninstallRun& run)
     return exitCode;
 }
 
-void InteractiveSecondStage()
+void InteractiveSecondStage(const UninstallRun& run)
 {
     PathBuffer folder;
     if (!ReadSuiteFolder(folder))
@@ -143,9 +153,9 @@ void InteractiveSecondStage()
     }
     // While files of the suite are left, the list of programs still offers
     // the uninstaller that can remove them.
-    if (whole)
-        RemoveInstallAnchor();
-    else
+    if (whole && RemoveInstallAnchor())
+        RemovePackages(run);
+    else if (!whole)
         LogLine("kept InstallPath and the uninstall entry: files of the suite are left");
     WriteBatch();
 }
@@ -166,6 +176,6 @@ UninstallExit SecondStage(const UninstallRun& run)
 {
     if (run.silent)
         return SilentSecondStage(run);
-    InteractiveSecondStage();
+    InteractiveSecondStage(run);
     return UninstallExit::Ended;
 }

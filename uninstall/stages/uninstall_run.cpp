@@ -34,8 +34,13 @@ bool IsReport(int reported)
 
 UninstallRun ReadUninstallRun(const char* commandLine)
 {
-    return {commandLine, FindSwitch(commandLine, "/internally", LetterCase::Exact) != nullptr,
-            FindSwitch(commandLine, "/silent") != nullptr, FindSwitch(commandLine, "/msicodes") != nullptr};
+    UninstallRun run = {commandLine, FindSwitch(commandLine, "/internally", LetterCase::Exact) != nullptr,
+                        FindSwitch(commandLine, "/silent") != nullptr, FindSwitch(commandLine, "/msicodes") != nullptr,
+                        {}};
+    PathBuffer package;
+    if (ReadSwitchValue(commandLine, "/msiproduct:", package) == SwitchValue::Read)
+        ReadProductCode(package.c_str(), package.length(), run.package);
+    return run;
 }
 
 int ExitCodeOf(const UninstallRun& run, UninstallExit exit)

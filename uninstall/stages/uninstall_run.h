@@ -1,6 +1,8 @@
 // What a run of the uninstaller is, read once from its command line, and how it ends.
 #pragma once
 
+#include "suite/text/product_code.h"
+
 // How a run of the uninstaller ended. The copy reports its own to the first
 // stage as this number; the run's exit code comes from its row in the table.
 enum class UninstallExit : int {
@@ -25,6 +27,9 @@ struct UninstallRun {
     bool second;             // "/internally" (case-sensitive, anywhere): the copy in the temporary folder
     bool silent;             // "/silent" (any letter case): no question and no message
     bool installerCodes;     // "/msicodes": Windows Installer's exit codes
+    // "/msiproduct:{GUID}": the MSI package whose own removal runs this one,
+    // which must not remove that package again. Empty otherwise.
+    ProductCode package;
 };
 
 UninstallRun ReadUninstallRun(const char* commandLine);
