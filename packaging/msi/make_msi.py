@@ -31,7 +31,7 @@ def package_version(suite_version):
     major, minor, build, revision = (int(field) for field in fields)
     if major > 255 or minor > 255 or revision > 99 or build * 100 + revision > 65535:
         sys.exit(f"make_msi: {suite_version} does not fit a package version (major and minor at most 255, "
-                 "the third field at most 654 and the fourth at most 99)")
+                 "the fourth field at most 99, and the third times 100 plus the fourth at most 65535)")
     return f"{major}.{minor}.{build * 100 + revision}"
 
 
@@ -59,7 +59,14 @@ def main():
     product = str(uuid.uuid4()).upper()
     major, minor, build = (int(field) for field in version.split("."))
     # Windows Installer ignores wixl's IncludeMaximum: "up to this version, itself included" is "below the next".
-    following = f"{major}.{minor}.{build + 1}" if build < 65535 else f"{major}.{minor + 1}.0"
+    if build < 65535:
+        following = f"{major}.{minor}.{build + 1}"
+    elif minor < 255:
+        following = f"{major}.{minor + 1}.0"
+    elif major < 255:
+        following = f"{major + 1}.0.0"
+    else:
+        sys.exit(f"make_msi: {version} is the last package version there is")
     components = []
     for number, path in enumerate(files, 1):
         components.append(

@@ -78,19 +78,28 @@ DWORD RunFromPackageFolder(MSIHANDLE install, const char* program, const char* s
     return code;
 }
 
-// Whether the suite's entry removes the package `product`: setup writes its
-// commands so when the package ran it.
-bool EntryNamesPackage(const char* product)
+// Whether the suite is this package's to remove: its entry removes the
+// package `product` (setup writes its commands so when the package ran it),
+// or the entry is gone while "InstallPath" still names an install. Without
+// either the suite is gone already: its uninstaller removes "InstallPath",
+// then the entry, and then this package.
+bool SuiteIsPackages(const char* product)
 {
-    HKEY entry;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, SuiteKeys::UninstallEntry, 0, KEY_QUERY_VALUE, &entry) != ERROR_SUCCESS)
-        return false;
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, SuiteKeys::UninstallEntry, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) {
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, SuiteKeys::SuiteKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+            return false;
+        bool installed = RegQueryValueExA(key, SuiteKeys::InstallPath, nullptr, nullptr, nullptr, nullptr) ==
+                         ERROR_SUCCESS;
+        RegCloseKey(key);
+        return installed;
+    }
     FixedString<2 * MAX_PATH> command;
     DWORD size = command.bufferSize() - 1;
     DWORD type = 0;
-    LONG read = RegQueryValueExA(entry, "UninstallString", nullptr, &type, reinterpret_cast<BYTE*>(command.buffer()),
+    LONG read = RegQueryValueExA(key, "UninstallString", nullptr, &type, reinterpret_cast<BYTE*>(command.buffer()),
                                  &size);
-    RegCloseKey(entry);
+    RegCloseKey(key);
     command.settle();
     ProductCode named;
     return read == ERROR_SUCCESS && type == REG_SZ && PackageOfCommand(command.c_str(), named) &&
@@ -147,19 +156,18 @@ extern "C" __declspec(dllexport) UINT __stdcall InstallSuite(MSIHANDLE install)
     return Report(RunFromPackageFolder(install, "setup.exe", switches.c_str()));
 }
 
-// Removes the suite, when its entry still names this package. After an
+// Removes the suite, when it is this package's (SuiteIsPackages). After an
 // upgrade the later package owns it (Windows Installer also says so through
 // UPGRADINGPRODUCTCODE, which Wine's upgrade leaves unset); after a setup.exe
-// of its own over it the suite is its own; without an entry the suite is gone
-// already (its uninstaller removes this package last). Nothing left to remove
-// is no failure of the package's removal.
+// of its own over it the suite is its own. Nothing left to remove is no
+// failure of the package's removal.
 extern "C" __declspec(dllexport) UINT __stdcall RemoveSuite(MSIHANDLE install)
 {
     ClearRestartMark();
     ProductCode product;
     if (!ReadProduct(install, product))
         return ERROR_INSTALL_FAILURE;
-    if (!EntryNamesPackage(product.c_str()))
+    if (!SuiteIsPackages(product.c_str()))
         return ERROR_SUCCESS;
     FixedString<96> switches;
     if (!switches.assign("/silent /msicodes /msiproduct:") || !switches.append(product.c_str()))

@@ -1,7 +1,9 @@
 #include "setup/driver/settings_backup.h"
 
+#include "suite/run/platform_calls.h"
 #include "suite/run/run_log.h"
 #include "suite/system/folder_walk.h"
+#include "suite/system/our_accounts.h"
 #include "suite/system/temp_folder.h"
 #include "suite/vexlo.h"
 
@@ -24,6 +26,27 @@ bool IsBackupName(const char* name)
     return stamp[sizeof(shape) - 1] == 0;
 }
 
+// Whether the file's owner is one of the accounts our runs work as; an owner
+// that cannot be read counts as ours, as nothing else could be pruned then.
+bool MadeByOneOfUs(const PathBuffer& folder, const char* name)
+{
+    PathBuffer path;
+    if (!JoinPath(path, folder.c_str(), name))
+        return false;
+    HANDLE file = CreateFileA(path.c_str(), READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    PSID owner = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    bool ours = Platform.securityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr,
+                                      nullptr, &descriptor) != ERROR_SUCCESS ||
+                IsOneOfOurAccounts(owner);
+    LocalFree(descriptor);
+    CloseHandle(file);
+    return ours;
+}
+
 // Fixed-width stamps: the later backup has the greater name.
 using BackupName = FixedString<64>;
 
@@ -32,14 +55,16 @@ void PruneSettingsBackups(const PathBuffer& folder, const char* newest)
     PathBuffer pattern;
     if (!JoinPath(pattern, folder.c_str(), "Vexlo Settings before Setup *"))
         return;
-    // The newest earlier ones beside the one just made. A name dated after it
-    // is none of ours (another account may write this folder) and is left
-    // alone: it could otherwise take the places of real backups.
+    // The newest earlier ones beside the one just made. Another account may
+    // write this folder (the system account's is the Windows folder's Temp):
+    // a name dated after this run's, or a file that account owns, is none of
+    // ours and is left alone, so that planted names never take the places of
+    // real backups.
     BackupName kept[KeptSettingsBackups - 1];
     int keptCount = 0;
     auto isBackup = [&](const WIN32_FIND_DATAA& found) {
         return KindOf(found) == EntryKind::File && IsBackupName(found.cFileName) &&
-               lstrcmpA(found.cFileName, newest) < 0;
+               lstrcmpA(found.cFileName, newest) < 0 && MadeByOneOfUs(folder, found.cFileName);
     };
     ForEachEntry(pattern.c_str(), [&](const WIN32_FIND_DATAA& found) {
         if (!isBackup(found))

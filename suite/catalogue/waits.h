@@ -40,15 +40,18 @@ constexpr DWORD LockPause = 500;
 constexpr DWORD SilentLockWait = 60 * 1000;
 
 // The silent first stage waits this long for its copy's report: the copy
-// closes tools, retries held files and waits for nobody.
+// closes tools, retries held files and removes the suite's MSI package.
 constexpr DWORD SilentReportLimit = 5 * 60 * 1000;
 // The silent copy waits this long for its first stage to end before it
 // deletes the program and library that stage ran from.
 constexpr DWORD FirstStageEndLimit = 60 * 1000;
 // Windows Installer removing the MSI package the suite came from, once the
-// suite is gone: its own files and registration take seconds, but it may wait
-// for another installation to end first.
-constexpr DWORD PackageRemovalLimit = 2 * 60 * 1000;
+// suite is gone: its own files and registration take seconds. Within the
+// silent first stage's report limit, with the removal of the suite before it.
+constexpr DWORD PackageRemovalLimit = 60 * 1000;
+// Windows Installer busy with another installation (an update, a deployment):
+// about half a minute more before the package is left registered.
+constexpr Retries PackageBusy = {6, 5000};
 
 // Before the Start-menu group is made, as the suite's setup has always paused:
 // nothing is known to need it, and it costs a fifth of a second.

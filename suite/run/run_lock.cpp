@@ -6,6 +6,7 @@
 #include "suite/catalogue/waits.h"
 #include "suite/run/platform_calls.h"
 #include "suite/run/run_log.h"
+#include "suite/system/our_accounts.h"
 
 namespace {
 
@@ -19,25 +20,6 @@ const char* const LockNames[] = {"Global\\ZervVexloSetupOrUninstall", "ZervVexlo
 const char* const LockSecurity = "D:(A;;0x00120001;;;WD)(A;;GA;;;SY)(A;;GA;;;BA)";
 const DWORD LockAccess = SYNCHRONIZE | READ_CONTROL;
 
-// The account this process runs as, or the owner its objects get by default
-// (an elevated administrator's objects belong to the Administrators group).
-bool IsOwnAccount(PSID sid)
-{
-    HANDLE token;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
-        return false;
-    union {
-        TOKEN_USER user;
-        TOKEN_OWNER owner;
-        BYTE bytes[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
-    } info;
-    DWORD size = 0;
-    bool same = (GetTokenInformation(token, TokenUser, &info, sizeof(info), &size) && EqualSid(sid, info.user.User.Sid)) ||
-                (GetTokenInformation(token, TokenOwner, &info, sizeof(info), &size) && EqualSid(sid, info.owner.Owner));
-    CloseHandle(token);
-    return same;
-}
-
 // Every run of ours makes the lock as an administrator, as the system account
 // or as the user who runs it; a lock of any other account is a squatter's,
 // which could otherwise keep every setup and uninstall from running.
@@ -48,8 +30,7 @@ bool MadeByOneOfUs(HANDLE mutex)
     if (Platform.securityInfo(mutex, SE_KERNEL_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr,
                               &descriptor) != ERROR_SUCCESS)
         return true; // whose it is cannot be told: better one run too few than two at once
-    bool ours = !owner || IsWellKnownSid(owner, WinBuiltinAdministratorsSid) ||
-                IsWellKnownSid(owner, WinLocalSystemSid) || IsOwnAccount(owner);
+    bool ours = IsOneOfOurAccounts(owner);
     LocalFree(descriptor);
     return ours;
 }

@@ -39,13 +39,15 @@ inline bool ReadProductCode(const char* text, unsigned length, ProductCode& code
 }
 
 // The entry's command that removes a package, as setup writes it:
-// "...\msiexec.exe" /x {CODE}, with switches or nothing after the code.
+// "...\msiexec.exe" /x {CODE}, with switches or nothing after the code; in
+// any letter case, as a tool may have rewritten it.
 inline bool PackageOfCommand(const char* command, ProductCode& code)
 {
     static constexpr char removal[] = "msiexec.exe\" /x ";
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     for (const char* at = command; *at; ++at) {
         unsigned matched = 0;
-        while (removal[matched] && at[matched] == removal[matched])
+        while (removal[matched] && lower(at[matched]) == removal[matched])
             ++matched;
         if (removal[matched])
             continue;

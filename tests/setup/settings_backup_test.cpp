@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <sddl.h>
+
 #include <algorithm>
+#include <cstring>
 #include <regex>
 #include <string>
 
 #include "setup/driver/settings_backup.h"
 #include "suite/catalogue/suite_identity.h"
+#include "tests/support/platform_recorder.h"
 #include "tests/support/registry_sandbox.h"
 #include "tests/support/test_files.h"
 
@@ -27,6 +33,19 @@ private:
     bool hadOld_;
     std::string old_;
 };
+
+DWORD WINAPI OwnedByUsersWhenPlanted(HANDLE file, SE_OBJECT_TYPE, SECURITY_INFORMATION, PSID* owner, PSID*, PACL*,
+                                     PACL*, PSECURITY_DESCRIPTOR* descriptor)
+{
+    char path[MAX_PATH] = "";
+    GetFinalPathNameByHandleA(file, path, sizeof(path), 0);
+    const char* account = strstr(path, "20180101") ? "O:BU" : "O:BA";
+    BOOL defaulted;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(account, SDDL_REVISION_1, descriptor, nullptr) ||
+        !GetSecurityDescriptorOwner(*descriptor, owner, &defaulted))
+        return ERROR_INVALID_PARAMETER;
+    return ERROR_SUCCESS;
+}
 
 } // namespace
 
@@ -72,6 +91,11 @@ TEST(SettingsBackup, SavesTheUsersBranchIntoANewFileAndKeepsTheNewestFive)
     for (const char* name : others)
         WriteWholeFile(temp + "\\Vexlo Settings before Setup " + name, "mine");
     CreateDirectoryA((temp + "\\Vexlo Settings before Setup 20190101-000000.000").c_str(), nullptr);
+    // An old name that another account planted and owns (under Wine every
+    // file is the user's own: its owner comes through the platform-call table).
+    WriteWholeFile(temp + "\\Vexlo Settings before Setup 20180101-000000.000", "planted");
+    PlatformRecorder platform;
+    Platform.securityInfo = OwnedByUsersWhenPlanted;
 
     BackupUserSettings();
 
@@ -83,7 +107,7 @@ TEST(SettingsBackup, SavesTheUsersBranchIntoANewFileAndKeepsTheNewestFive)
     EXPECT_TRUE(std::regex_match(files[0], std::regex(R"(Vexlo Settings before Setup \d{8}-\d{6}\.\d{3})")));
     std::vector<std::string> expected = {"20240105-100000.000", "20240105-100000.001", "20250301-080000.499", "20250301-080000.500",
                                          files[0].substr(28), "notes", "20200101-000000.000.txt",
-                                         "2020010-000000.000", "99991231-235959.999"};
+                                         "2020010-000000.000", "99991231-235959.999", "20180101-000000.000"};
     for (std::string& name : expected)
         name = "Vexlo Settings before Setup " + name;
     std::sort(expected.begin(), expected.end());

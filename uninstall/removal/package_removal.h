@@ -5,8 +5,16 @@
 
 #include "suite/text/product_code.h"
 
-// Removes every install of the suite's package (by its upgrade code) but
-// `except`, the one whose own removal runs this uninstall, with Windows'
-// msiexec.exe, quietly and without a restart. Their removals find the suite
-// gone and leave it. Each is logged.
-void RemoveSuitePackages(const ProductCode& except);
+enum class PackageRemoval {
+    NoneLeft,      // no install of the package is left (or there was none)
+    RestartNeeded, // removed; the next restart finishes it
+    Left,          // one stays registered: Windows Installer was busy or failed (logged)
+};
+
+// Removes every install of the suite's package (found by its upgrade code)
+// with Windows' msiexec.exe, quietly and without a restart; their removals
+// find the suite gone and leave it. Run by a package's own removal (`own`,
+// from "/msiproduct:"), it removes none: Windows Installer runs one
+// installation at a time, and that package is going anyway; the others are
+// logged.
+PackageRemoval RemoveSuitePackages(const ProductCode& own);

@@ -67,10 +67,10 @@ UninstallExit ResultOf(const Leftovers& leftovers)
 }
 
 // The MSI package goes once the suite has, however the suite was removed.
-void RemovePackages(const UninstallRun& run)
+PackageRemoval RemovePackages(const UninstallRun& run)
 {
     LoggedStage stage("removing the suite's MSI packages");
-    RemoveSuitePackages(run.package);
+    return RemoveSuitePackages(run.package);
 }
 
 // Before the first file goes: the version (deployment tools then see the
@@ -115,11 +115,18 @@ UninstallExit SilentSecondStage(const UninstallRun& run)
         VxWriteSuiteValue(HKEY_LOCAL_MACHINE, SuiteKeys::InstallPath, folder.c_str());
         LogLine("kept InstallPath %s for the next attempt", folder.c_str());
     }
-    if (exitCode == UninstallExit::Removed || exitCode == UninstallExit::RestartNeeded)
-        RemovePackages(run);
     if (exitCode == UninstallExit::Incomplete && !registered) {
         LogLine("nothing of the suite was registered");
         exitCode = UninstallExit::NotRegistered;
+    }
+    bool suiteGone = exitCode == UninstallExit::Removed || exitCode == UninstallExit::RestartNeeded;
+    // Also when nothing of the suite was left: an earlier run may have left the package.
+    if (suiteGone || exitCode == UninstallExit::NotRegistered) {
+        PackageRemoval packages = RemovePackages(run);
+        if (packages == PackageRemoval::RestartNeeded && exitCode == UninstallExit::Removed)
+            exitCode = UninstallExit::RestartNeeded;
+        if (packages == PackageRemoval::Left && suiteGone)
+            exitCode = UninstallExit::Incomplete;
     }
     LogLine("reporting %d to the first stage", ExitCodeOf(run, exitCode));
     result.report(static_cast<int>(exitCode));
@@ -127,7 +134,7 @@ UninstallExit SilentSecondStage(const UninstallRun& run)
     // lose a line of either where the file system does not append atomically.
     bool firstStageEnded = result.waitForFirstStage(Waits::FirstStageEndLimit);
 
-    if (found && (exitCode == UninstallExit::Removed || exitCode == UninstallExit::RestartNeeded)) {
+    if (found && suiteGone) {
         LoggedStage stage("removing the first stage's program and library");
         if (!firstStageEnded)
             LogLine("the first stage has not ended");
