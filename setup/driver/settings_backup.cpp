@@ -1,9 +1,9 @@
 #include "setup/driver/settings_backup.h"
 
+#include "suite/run/our_accounts.h"
 #include "suite/run/platform_calls.h"
 #include "suite/run/run_log.h"
 #include "suite/system/folder_walk.h"
-#include "suite/system/our_accounts.h"
 #include "suite/system/temp_folder.h"
 #include "suite/vexlo.h"
 

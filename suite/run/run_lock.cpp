@@ -4,9 +4,9 @@
 #include <sddl.h>
 
 #include "suite/catalogue/waits.h"
+#include "suite/run/our_accounts.h"
 #include "suite/run/platform_calls.h"
 #include "suite/run/run_log.h"
-#include "suite/system/our_accounts.h"
 
 namespace {
 

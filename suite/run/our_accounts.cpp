@@ -1,4 +1,4 @@
-#include "suite/system/our_accounts.h"
+#include "suite/run/our_accounts.h"
 
 namespace {
 
