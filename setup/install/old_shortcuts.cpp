@@ -5,16 +5,18 @@
 
 #include "suite/catalogue/earlier_releases.h"
 #include "suite/catalogue/suite_identity.h"
+#include "suite/system/folder_walk.h"
 #include "suite/system/shell_folders.h"
 #include "suite/text/fixed_string.h"
 #include "suite/vexlo.h"
 
 namespace {
 
-void RemoveSpecialFolderGroup(int csidl, const char* name)
+void RemoveSpecialFolderGroup(ShellFolders& folders, int csidl, const char* name)
 {
     PathBuffer path;
-    if (!SpecialFolderPath(csidl, name, path))
+    // Most of these groups are long gone: no window search and no removal for them.
+    if (!folders.join(csidl, name, path) || KindOf(path.c_str()) == EntryKind::Missing)
         return;
     // An Explorer window showing the group would keep it open.
     if (HWND window = FindWindowA(nullptr, path.c_str()))
@@ -32,28 +34,30 @@ int CommonFolderOf(int csidl)
 
 void RemoveOldShortcuts(bool forAllUsers)
 {
+    ShellFolders folders;
     VxClearSpecialFolder(CSIDL_STARTMENU);
     VxClearSpecialFolder(CSIDL_PROGRAMS);
     VxClearSpecialFolder(CSIDL_DESKTOPDIRECTORY);
 
     FixedString<MAX_PATH> startup;
     if (startup.assign(Suite::ProductName) && startup.append(" 98.lnk"))
-        DeleteSpecialFolderFile(CSIDL_STARTUP, startup.c_str());
+        folders.deleteFile(CSIDL_STARTUP, startup.c_str());
     for (const char* shortcut : OldStartupShortcuts)
-        DeleteSpecialFolderFile(CSIDL_STARTUP, shortcut);
+        folders.deleteFile(CSIDL_STARTUP, shortcut);
 
     for (const OldGroup& group : OldGroups) {
-        RemoveSpecialFolderGroup(group.csidl, group.name);
+        RemoveSpecialFolderGroup(folders, group.csidl, group.name);
         if (forAllUsers && CommonFolderOf(group.csidl) >= 0)
-            RemoveSpecialFolderGroup(CommonFolderOf(group.csidl), group.name);
+            RemoveSpecialFolderGroup(folders, CommonFolderOf(group.csidl), group.name);
     }
 }
 
 void RemoveSuiteGroups(bool forAllUsers, bool rebuilt)
 {
+    ShellFolders folders;
     // A group that is rebuilt swaps itself for the earlier one.
     if (forAllUsers || !rebuilt)
-        RemoveSpecialFolderGroup(CSIDL_STARTMENU, Suite::ProductName);
+        RemoveSpecialFolderGroup(folders, CSIDL_STARTMENU, Suite::ProductName);
     if (forAllUsers && !rebuilt)
-        RemoveSpecialFolderGroup(CSIDL_COMMON_STARTMENU, Suite::ProductName);
+        RemoveSpecialFolderGroup(folders, CSIDL_COMMON_STARTMENU, Suite::ProductName);
 }

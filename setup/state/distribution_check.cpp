@@ -64,6 +64,57 @@ private:
     bool empty_ = true;
 };
 
+// The names the check found in the list and matching, non-empty, for the
+// folder it checked: the tables' check and the copy ask for each file, and
+// opening it again, or reading the list anew each time, made the walks slow
+// (quadratic in the list's length). It also keeps the copy to what was
+// checked, whatever the list says by then.
+class CheckedNames {
+public:
+    void begin(const char* folder)
+    {
+        valid_ = false;
+        count_ = 0;
+        if (!folder_.assign(folder))
+            folder_.clear();
+    }
+    // False once the list has more names than there is room for: then the
+    // list is read again for each question.
+    void add(const char* name)
+    {
+        if (count_ < MostNames && names_[count_].assign(name))
+            ++count_;
+        else
+            overflowed_ = true;
+    }
+    void complete() { valid_ = !overflowed_ && !folder_.empty(); }
+    void forget()
+    {
+        valid_ = false;
+        overflowed_ = false;
+    }
+
+    // Whether the answer for `folder` is known, and then in `listed`.
+    bool knows(const char* folder, const char* name, bool& listed) const
+    {
+        if (!valid_ || lstrcmpiA(folder, folder_.c_str()) != 0)
+            return false;
+        listed = false;
+        for (int i = 0; i < count_ && !listed; ++i)
+            listed = lstrcmpiA(names_[i].c_str(), name) == 0;
+        return true;
+    }
+
+private:
+    static constexpr int MostNames = 256;
+    bool valid_ = false;
+    bool overflowed_ = false;
+    int count_ = 0;
+    PathBuffer folder_;
+    PathBuffer names_[MostNames];
+};
+CheckedNames checkedNames;
+
 bool Report(PathBuffer& missing, const char* name)
 {
     if (!missing.assign(name))
@@ -73,6 +124,10 @@ bool Report(PathBuffer& missing, const char* name)
 
 bool Present(const char* folder, const char* name, PathBuffer& missing)
 {
+    // Hashed a moment ago, as a plain non-empty file: not opened again.
+    bool listed = false;
+    if (checkedNames.knows(folder, name, listed) && listed)
+        return true;
     PlainFile file(folder, name);
     return (file.opened() && !file.empty()) || Report(missing, name);
 }
@@ -177,6 +232,8 @@ public:
         for (int i = 0; i < Sha256Size; ++i)
             if (found[i] != listed[i])
                 return Report(missing_, name);
+        if (!file.empty())
+            checkedNames.add(name);
         return true;
     }
 
@@ -244,6 +301,7 @@ bool ListedFilesMatch(const char* folder, PathBuffer& missing)
     if (!list.opened() || list.empty())
         return Report(missing, DistributionListName);
     ListCheck check(folder, missing);
+    checkedNames.begin(folder);
     if (!check.canHash()) {
         LogLine("Windows offers no SHA-256 here: the files of %s are checked by name only", DistributionListName);
         return true;
@@ -256,6 +314,7 @@ bool ListedFilesMatch(const char* folder, PathBuffer& missing)
     if (check.entries() == 0)
         return Report(missing, DistributionListName);
     LogLine("%d files match the distribution's %s", check.entries(), DistributionListName);
+    checkedNames.complete();
     return true;
 }
 
@@ -264,15 +323,19 @@ bool ListedFilesMatch(const char* folder, PathBuffer& missing)
 bool DistributionIsComplete(const char* folder, PathBuffer& missing)
 {
     missing.clear();
-    return TablesFilesPresent(folder, missing) && ListedFilesMatch(folder, missing);
+    checkedNames.forget();
+    // The list first: the tables' files it names need no second look.
+    return ListedFilesMatch(folder, missing) && TablesFilesPresent(folder, missing);
 }
 
 bool DistributionOffers(const char* folder, const char* name)
 {
+    bool listed = false;
+    if (checkedNames.knows(folder, name, listed))
+        return listed;
     if (!HasList(folder))
         return true;
     PlainFile list(folder, DistributionListName);
-    bool listed = false;
     if (list.opened())
         ReadListLines(list.handle(), [&](ListLine& text) {
             if (text.length() && text[text.length() - 1] == '\r')

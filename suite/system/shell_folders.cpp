@@ -15,8 +15,28 @@ bool SpecialFolderPath(int csidl, const char* name, PathBuffer& path)
 
 void DeleteSpecialFolderFile(int csidl, const char* name)
 {
+    ShellFolders().deleteFile(csidl, name);
+}
+
+bool ShellFolders::join(int csidl, const char* name, PathBuffer& path)
+{
+    int i = 0;
+    while (i < count_ && known_[i].csidl != csidl)
+        ++i;
+    if (i == count_) {
+        if (count_ == MostFolders)
+            return SpecialFolderPath(csidl, name, path);
+        known_[i].csidl = csidl;
+        known_[i].spelled = SpellableShellFolder(csidl, known_[i].folder);
+        ++count_;
+    }
+    return known_[i].spelled && JoinPath(path, known_[i].folder.c_str(), name);
+}
+
+void ShellFolders::deleteFile(int csidl, const char* name)
+{
     PathBuffer path;
-    if (!SpecialFolderPath(csidl, name, path))
+    if (!join(csidl, name, path))
         return;
     DeleteFileA(path.c_str());
     Platform.changeNotify(SHCNE_DELETE, SHCNF_PATHA, path.c_str(), nullptr);

@@ -10,7 +10,7 @@
 
 namespace {
 
-const int ShellFolders[] = {CSIDL_STARTUP, CSIDL_STARTMENU, CSIDL_PROGRAMS, CSIDL_DESKTOPDIRECTORY};
+const int ShortcutFolders[] = {CSIDL_STARTUP, CSIDL_STARTMENU, CSIDL_PROGRAMS, CSIDL_DESKTOPDIRECTORY};
 
 const char* const Shortcuts[] = {
     "Vexlo Norrik.lnk", "Vexlo Ovalle.lnk",  "Vexlo Yessa.lnk",  "Vexlo Fennet.lnk", "Vexlo Pondry.lnk",
@@ -21,16 +21,17 @@ const char* const Shortcuts[] = {
 
 void RemoveShortcuts()
 {
-    for (int csidl : ShellFolders)
+    ShellFolders folders;
+    for (int csidl : ShortcutFolders)
         VxClearSpecialFolder(csidl);
-    for (int csidl : ShellFolders)
+    for (int csidl : ShortcutFolders)
         for (const char* shortcut : Shortcuts)
-            DeleteSpecialFolderFile(csidl, shortcut);
+            folders.deleteFile(csidl, shortcut);
     PathBuffer group;
-    if (SpecialFolderPath(CSIDL_STARTMENU, Suite::ProductName, group))
+    if (folders.join(CSIDL_STARTMENU, Suite::ProductName, group))
         VxRemoveFolder(group.c_str(), 1);
     // An install for all users put its group in every user's Start menu.
-    if (SpecialFolderPath(CSIDL_COMMON_STARTMENU, Suite::ProductName, group) &&
+    if (folders.join(CSIDL_COMMON_STARTMENU, Suite::ProductName, group) &&
         GetFileAttributesA(group.c_str()) != INVALID_FILE_ATTRIBUTES) {
         VxRemoveFolder(group.c_str(), 1);
         LogLine("removed the common Start-menu group %s", group.c_str());
