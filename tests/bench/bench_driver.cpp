@@ -1,9 +1,11 @@
 // The benchmark's driver, run under Wine in a fresh prefix by scripts/bench.
 // It times each case from inside the prefix, so that no Wine start of the
 // host's counts, in turn for ROUNDS rounds, and prints "case round ms" lines.
-//   bench_driver.exe DIST BIG_DIST WORK ROUNDS
+//   bench_driver.exe DIST BIG_DIST WORK ROUNDS [BEFORE BIG_BEFORE]
 // DIST is the distribution folder, BIG_DIST the same with 200 MB of extra
-// files, WORK a folder for installs, copies and logs (made here).
+// files, WORK a folder for installs, copies and logs (made here); BEFORE and
+// BIG_BEFORE the same with an earlier build's programs, whose installs are
+// timed in the same rounds ("setup-before", ...).
 #include <windows.h>
 
 #include <cstdio>
@@ -122,10 +124,11 @@ void Report(const char* name, int round, double ms)
 
 int main(int argc, char** argv)
 {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: bench_driver DIST BIG_DIST WORK ROUNDS\n");
+    if (argc != 5 && argc != 7) {
+        std::fprintf(stderr, "usage: bench_driver DIST BIG_DIST WORK ROUNDS [BEFORE BIG_BEFORE]\n");
         return 2;
     }
+    const bool before = argc == 7;
     const std::string dist = argv[1], big = argv[2], work = argv[3];
     const int rounds = std::atoi(argv[4]);
     const std::string cmd = SystemFolder() + "\\cmd.exe", xcopy = SystemFolder() + "\\xcopy.exe";
@@ -147,15 +150,26 @@ int main(int argc, char** argv)
             Report(name, round, Run(xcopy, "\"" + folder + "\" \"" + target + "\" /e /i /q /y"));
         }
         const std::string quiet = " /silent /nostart /noshort /path:\"" + suite + "\"";
+        const std::string deploy = " /silent /allusers /msicodes /path:\"" + suite + "\"";
         Report("setup", round, Run(dist + "\\setup.exe", quiet + log("setup", round)));
         double removal = Run(suite + "\\uninstall.exe", "/silent" + log("uninstall", round));
         WaitForTheCopy();
         Report("uninstall", round, removal);
         Report("setup-200mb", round, Run(big + "\\setup.exe", quiet + log("setup-200mb", round)));
         removeSuite();
-        Report("deployment", round,
-               Run(dist + "\\setup.exe", " /silent /allusers /msicodes /path:\"" + suite + "\"" + log("deployment", round)));
+        Report("deployment", round, Run(dist + "\\setup.exe", deploy + log("deployment", round)));
         removeSuite();
+        if (before) {
+            const std::string earlier = argv[5], bigEarlier = argv[6];
+            Report("setup-before", round, Run(earlier + "\\setup.exe", quiet + log("setup-before", round)));
+            removeSuite();
+            Report("setup-200mb-before", round,
+                   Run(bigEarlier + "\\setup.exe", quiet + log("setup-200mb-before", round)));
+            removeSuite();
+            Report("deployment-before", round,
+                   Run(earlier + "\\setup.exe", deploy + log("deployment-before", round)));
+            removeSuite();
+        }
         Report("dialog", round, UntilShown(dist + "\\setup.exe", "/path:\"" + suite + "\""));
     }
     return 0;
