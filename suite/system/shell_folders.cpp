@@ -38,6 +38,8 @@ void ShellFolders::deleteFile(int csidl, const char* name)
     PathBuffer path;
     if (!join(csidl, name, path))
         return;
-    DeleteFileA(path.c_str());
-    Platform.changeNotify(SHCNE_DELETE, SHCNF_PATHA, path.c_str(), nullptr);
+    // The shell hears only of what went: each notice reaches every window
+    // that watches the shell, and most of these names are long gone.
+    if (DeleteFileA(path.c_str()))
+        Platform.changeNotify(SHCNE_DELETE, SHCNF_PATHA, path.c_str(), nullptr);
 }

@@ -8,7 +8,7 @@
 // not fit.
 bool SpecialFolderPath(int csidl, const char* name, PathBuffer& path);
 
-// Deletes `name` in the special folder and tells the shell.
+// Deletes `name` in the special folder and tells the shell, when it was there.
 void DeleteSpecialFolderFile(int csidl, const char* name);
 
 // The shell's folders of one stage, each asked of the shell once: a stage

@@ -110,7 +110,8 @@ TEST(OldShortcuts, StartupShortcutsAndGroupsOfEarlierReleasesAndTheSuitesGroupGo
     EXPECT_FALSE(FolderExists(startMenu + "\\" + OldGroups[9].name));
     EXPECT_FALSE(FolderExists(startMenu + "\\Vexlo"));
     EXPECT_TRUE(FolderExists(programs + "\\Other Group"));
-    EXPECT_EQ(platform.notificationsOf(SHCNE_DELETE), 16u);
+    // One notice for each shortcut that was there, none for the names that were not.
+    EXPECT_EQ(platform.notificationsOf(SHCNE_DELETE), 2u);
 
     MSG message;
     bool closeArrived = false;

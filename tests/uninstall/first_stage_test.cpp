@@ -3,6 +3,7 @@
 
 #include <windows.h>
 #include <sddl.h>
+#include <shlobj.h>
 
 #include <string>
 #include <vector>
@@ -136,6 +137,10 @@ TEST(SecondStage, WithoutAnInstallFolderItSaysSoAndStillCleansUp)
     SetEnvironmentVariableA("TMP", temp.c_str());
     WriteString(HKEY_CLASSES_ROOT, "ZervPondry\\Shell", nullptr, "open");
     WriteString(HKEY_CURRENT_USER, "Software\\ZERV Software\\Pondry", "PathToAutoPN", "C:\\PNAutoSave");
+    char startup[MAX_PATH] = "";
+    SHGetSpecialFolderPathA(nullptr, startup, CSIDL_STARTUP, TRUE);
+    const std::string shortcut = std::string(startup) + "\\Vexlo Norrik.lnk";
+    WriteWholeFile(shortcut, "link");
 
     // The stage itself: run whole, a second stage ends at once outside the temporary folder.
     InitialiseRuntimeLibrary(GetModuleHandleA(nullptr), SuiteProgram::Uninstall);
@@ -147,8 +152,10 @@ TEST(SecondStage, WithoutAnInstallFolderItSaysSoAndStillCleansUp)
     EXPECT_EQ(platform.messages[0].style, static_cast<UINT>(MB_OK));
     EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, "ZervPondry"));
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, "Software\\ZERV Software"));
-    // 36 shortcut deletions, each told to the shell.
-    EXPECT_EQ(platform.notificationsOf(SHCNE_DELETE), 36u);
+    // The one shortcut that was there goes and is told to the shell; of the
+    // other 35 names, none were there to tell of.
+    EXPECT_FALSE(FileExists(shortcut));
+    EXPECT_EQ(platform.notificationsOf(SHCNE_DELETE), 1u);
     // The batch file ran and deleted itself.
     for (int wait = 0; wait < 100 && !FilesMatching(temp, "delme*.bat").empty(); ++wait)
         Sleep(100);
