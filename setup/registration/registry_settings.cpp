@@ -87,11 +87,9 @@ void WriteNumber(HKEY key, const char* keyName, const char* value, DWORD number)
 // never restarts Windows; it ends with 3010 instead.
 void WritePackageCommand(const char* value, const char* switches)
 {
-    PathBuffer system;
-    FixedString<EntryCommandCapacity> command;
-    bool fits = SystemFolderPath(system) && command.assign("\"") && command.append(system.c_str()) &&
-                command.append("\\msiexec.exe\" /x ") && command.append(InstallContext.packageCode.c_str()) &&
-                command.append(switches);
+    PathBuffer program;
+    PackageCommand command;
+    bool fits = PackageRemovalCommand(InstallContext.packageCode.c_str(), switches, program, command);
     bool written = fits && WriteStringValue(HKEY_LOCAL_MACHINE, UninstallEntryKey, value, command.c_str());
     LogLine("%s HKLM\\%s [%s] = %s", written ? "wrote" : "could not write", UninstallEntryKey, value,
             command.c_str());

@@ -54,3 +54,10 @@ HMODULE LoadSystemLibrary(const char* name)
     // What the library itself imports is looked for beside it, in the system folder, too.
     return LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
+
+bool PackageRemovalCommand(const char* code, const char* switches, PathBuffer& program, PackageCommand& command)
+{
+    return SystemFolderPath(program) && program.append("\\msiexec.exe") && command.assign("\"") &&
+           command.append(program.c_str()) && command.append("\" /x ") && command.append(code) &&
+           command.append(switches);
+}

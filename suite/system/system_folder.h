@@ -19,3 +19,10 @@ void RestrictLibrarySearchToSystem();
 
 // `name` loaded from the system folder by its full path, or nullptr.
 HMODULE LoadSystemLibrary(const char* name);
+
+// The command that removes the MSI package `code`: Windows' msiexec.exe by
+// its full path, quoted, "/x", the code and `switches`; `program` gets the
+// path alone. Setup writes it into the uninstall entry, the uninstaller runs
+// it. False when it does not fit.
+using PackageCommand = FixedString<MAX_PATH + 96>;
+bool PackageRemovalCommand(const char* code, const char* switches, PathBuffer& program, PackageCommand& command);

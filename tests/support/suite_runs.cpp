@@ -3,8 +3,6 @@
 #include "tests/support/process_runner.h"
 #include "tests/support/test_files.h"
 
-// The uninstaller's copy has ended once its batch file has removed the folder
-// the copy ran in, with the copy and itself.
 bool WaitForTheCopy(const std::string& temp)
 {
     for (DWORD waited = 0;; waited += 200) {
@@ -19,7 +17,6 @@ bool WaitForTheCopy(const std::string& temp)
     }
 }
 
-// The log once its writer has closed it with its exit code.
 std::string FinishedLog(const std::string& path, const std::string& lastLine)
 {
     std::string log;
@@ -28,10 +25,6 @@ std::string FinishedLog(const std::string& path, const std::string& lastLine)
     return log;
 }
 
-// Ends `program` as a deployment tool's time limit or a power cut does
-// (TerminateProcess), with every process of that name (an uninstaller's copy
-// too), once its log holds `line`; it may have gone a few steps further.
-// False when it ended before.
 bool CutAt(const std::string& program, const std::string& arguments, const std::string& log, const std::string& line)
 {
     DeleteFileA(log.c_str());
@@ -52,7 +45,6 @@ bool CutAt(const std::string& program, const std::string& arguments, const std::
     return false;
 }
 
-// The copies a cut uninstall left in the temporary folder, no batch file to remove them.
 void ClearCutCopies()
 {
     for (int attempt = 0; attempt < 50; ++attempt) {

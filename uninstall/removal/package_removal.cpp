@@ -36,7 +36,7 @@ int FindPackages(ProductCode (&found)[MostPackages])
 
 // One msiexec.exe run; its exit code, or ERROR_TIMEOUT when it had not ended
 // within the limit (it goes on, and the log says so).
-DWORD RunRemoval(const char* program, FixedString<MAX_PATH + 96>& command)
+DWORD RunRemoval(const char* program, PackageCommand& command)
 {
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
@@ -56,11 +56,9 @@ DWORD RunRemoval(const char* program, FixedString<MAX_PATH + 96>& command)
 PackageRemoval RemovePackage(const ProductCode& code)
 {
     PathBuffer program;
-    FixedString<MAX_PATH + 96> command;
+    PackageCommand command;
     // No restore point: the suite is gone already, and the first stage waits.
-    if (!SystemFolderPath(program) || !program.append("\\msiexec.exe") || !command.assign("\"") ||
-        !command.append(program.c_str()) || !command.append("\" /x ") || !command.append(code.c_str()) ||
-        !command.append(" /qn /norestart MSIFASTINSTALL=1"))
+    if (!PackageRemovalCommand(code.c_str(), " /qn /norestart MSIFASTINSTALL=1", program, command))
         return PackageRemoval::Left;
     LogLine("removing the package the suite came from: %s", command.c_str());
     DWORD exitCode = RunRemoval(program.c_str(), command);
