@@ -418,12 +418,14 @@ TEST(RoundTrip, ASilentUpgradeCutOffAnywhereIsFinishedByTheNextRun)
 // Both stages ended while the copy removes the files: the entry no longer
 // names a version, "InstallPath" (or, once all else is gone, the program's
 // own folder) still leads to the folder, and the next run removes the rest
-// and ends with 0.
+// and ends with 0. The last cut comes before the report: once the first stage
+// has heard it, its program may go before the cut lands.
 TEST(RoundTrip, AnUninstallCutOffIsFinishedByTheNextRun)
 {
     const std::string installDir = FreshFolder("cut-uninstall") + "\\vexlo";
     const std::string log = FreshFolder("cut-uninstall-log") + "\\uninstall.log";
-    for (const char* line : {"begin removing files", "removing what setup recorded in", "reporting "}) {
+    for (const char* line :
+         {"begin removing files", "removing what setup recorded in", "begin removing the suite's MSI packages"}) {
         ASSERT_EQ(RunProgram(DistFolder() + "\\setup.exe", "/silent /nostart /path:\"" + installDir + "\"", RunLimit), 1);
         EXPECT_TRUE(CutAt(installDir + "\\uninstall.exe", "/silent /msicodes", log, line)) << line;
         ClearCutCopies();
