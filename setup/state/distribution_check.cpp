@@ -2,12 +2,14 @@
 
 #include <windows.h>
 
+#include "setup/state/digest_workers.h"
 #include "setup/state/file_digest.h"
 #include "suite/catalogue/component_table.h"
 #include "suite/catalogue/install_subfolders.h"
 #include "suite/catalogue/removed_files.h"
 #include "suite/catalogue/suite_identity.h"
 #include "suite/run/run_log.h"
+#include "suite/system/system_folder.h"
 #include "suite/text/path_text.h"
 
 namespace {
@@ -27,41 +29,70 @@ using ListLine = FixedString<HexDigits + 2 + MAX_PATH - 1>;
 // folder and a device under a file's name.
 class PlainFile {
 public:
-    PlainFile(const char* folder, const char* name)
+    PlainFile() = default;
+    PlainFile(const char* folder, const char* name) { open(folder, name); }
+    ~PlainFile() { close(); }
+    PlainFile(const PlainFile&) = delete;
+    PlainFile& operator=(const PlainFile&) = delete;
+
+    void open(const char* folder, const char* name)
     {
+        close();
         PathBuffer path;
         // No folder at all would make the names relative to the current drive's root.
         if (!*folder || !JoinPath(path, folder, name))
             return;
         handle_ = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-        BY_HANDLE_FILE_INFORMATION info;
+        DWORD attributes = 0;
         if (handle_ == INVALID_HANDLE_VALUE || GetFileType(handle_) != FILE_TYPE_DISK ||
-            !GetFileInformationByHandle(handle_, &info) ||
-            (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
+            !ReadAttributes(handle_, attributes) ||
+            (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
             close();
             return;
         }
-        empty_ = info.nFileSizeHigh == 0 && info.nFileSizeLow == 0;
+        DWORD high = 0;
+        DWORD low = GetFileSize(handle_, &high);
+        size_ = static_cast<ULONGLONG>(high) << 32 | low;
     }
-    ~PlainFile() { close(); }
-    PlainFile(const PlainFile&) = delete;
-    PlainFile& operator=(const PlainFile&) = delete;
-
-    bool opened() const { return handle_ != INVALID_HANDLE_VALUE; }
-    bool empty() const { return empty_; }
-    HANDLE handle() const { return handle_; }
-
-private:
     void close()
     {
         if (handle_ != INVALID_HANDLE_VALUE)
             CloseHandle(handle_);
         handle_ = INVALID_HANDLE_VALUE;
+        size_ = 0;
+    }
+
+    bool opened() const { return handle_ != INVALID_HANDLE_VALUE; }
+    bool empty() const { return size_ == 0; }
+    ULONGLONG size() const { return size_; }
+    HANDLE handle() const { return handle_; }
+
+private:
+    // The narrower query where Windows has it: the check asks it of every
+    // file, and the whole record of GetFileInformationByHandle can cost a
+    // lookup of the file's name besides.
+    static bool ReadAttributes(HANDLE file, DWORD& attributes)
+    {
+        using Query = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, void*, DWORD);
+        static const auto query =
+            reinterpret_cast<Query>(reinterpret_cast<void*>(KernelFunction("GetFileInformationByHandleEx")));
+        if (query) {
+            FILE_BASIC_INFO basic;
+            if (!query(file, FileBasicInfo, &basic, sizeof basic))
+                return false;
+            attributes = basic.FileAttributes;
+            return true;
+        }
+        BY_HANDLE_FILE_INFORMATION info;
+        if (!GetFileInformationByHandle(file, &info))
+            return false;
+        attributes = info.dwFileAttributes;
+        return true;
     }
 
     HANDLE handle_ = INVALID_HANDLE_VALUE;
-    bool empty_ = true;
+    ULONGLONG size_ = 0;
 };
 
 // The names the check found in the list and matching, non-empty, for the
@@ -209,11 +240,14 @@ bool ParseListLine(const char* line, BYTE (&digest)[Sha256Size], const char*& na
     return IsPlainName(name);
 }
 
+// Each listed file is opened here, in the list's order, and hashed by the
+// workers; a file is judged when its digest is collected, so the first
+// missing or damaged file of the list is the one reported.
 class ListCheck {
 public:
     ListCheck(const char* folder, PathBuffer& missing) : folder_(folder), missing_(missing) {}
 
-    // False once a line is malformed or its file is missing or differs.
+    // False once a line is malformed or a file is missing or differs.
     bool line(ListLine& text)
     {
         if (text.length() && text[text.length() - 1] == '\r')
@@ -223,28 +257,68 @@ public:
         BYTE listed[Sha256Size];
         const char* name = nullptr;
         if (!ParseListLine(text.c_str(), listed, name))
-            return Report(missing_, DistributionListName);
+            return fail(DistributionListName);
         ++entries_;
-        PlainFile file(folder_, name);
-        BYTE found[Sha256Size];
-        if (!file.opened() || !digest_.sha256(file.handle(), found))
-            return Report(missing_, name);
+        if (workers_.full() && !judgeOldest())
+            return false;
+        Pending& pending = pending_[workers_.nextSlot()];
+        pending.file.open(folder_, name);
+        if (!pending.file.opened())
+            return fail(name);
         for (int i = 0; i < Sha256Size; ++i)
-            if (found[i] != listed[i])
-                return Report(missing_, name);
-        if (!file.empty())
-            checkedNames.add(name);
+            pending.listed[i] = listed[i];
+        // Fits: the line held it beside the digits.
+        (void)pending.name.assign(name);
+        workers_.hand(pending.file.handle(), pending.file.size());
         return true;
     }
 
-    bool canHash() const { return digest_.available(); }
+    // Judges what is still being hashed; false when a file differs.
+    bool finish()
+    {
+        while (!workers_.idle())
+            if (!judgeOldest())
+                return false;
+        return true;
+    }
+
+    bool canHash() const { return workers_.available(); }
     int entries() const { return entries_; }
 
 private:
+    struct Pending {
+        PlainFile file;
+        BYTE listed[Sha256Size];
+        PathBuffer name;
+    };
+
+    bool fail(const char* name) { return finish() && Report(missing_, name); }
+
+    bool judgeOldest()
+    {
+        BYTE found[Sha256Size];
+        int slot;
+        bool hashed = workers_.collect(found, slot);
+        Pending& pending = pending_[slot];
+        bool same = hashed;
+        for (int i = 0; i < Sha256Size && same; ++i)
+            same = found[i] == pending.listed[i];
+        bool empty = pending.file.empty();
+        pending.file.close();
+        if (!same)
+            return Report(missing_, pending.name.c_str());
+        if (!empty)
+            checkedNames.add(pending.name.c_str());
+        return true;
+    }
+
     int entries_ = 0;
     const char* folder_;
     PathBuffer& missing_;
-    FileDigest digest_;
+    // Declared before the workers, so destroyed after them: their end waits
+    // for every file in flight, and no file is closed while a thread reads it.
+    Pending pending_[DigestWorkers::Slots];
+    DigestWorkers workers_;
 };
 
 enum class ListRead { Whole, Stopped, Unreadable };
@@ -307,8 +381,11 @@ bool ListedFilesMatch(const char* folder, PathBuffer& missing)
         return true;
     }
 
-    if (ReadListLines(list.handle(), [&](ListLine& text) { return check.line(text); }) == ListRead::Unreadable)
-        return Report(missing, DistributionListName);
+    ListRead read = ReadListLines(list.handle(), [&](ListLine& text) { return check.line(text); });
+    if (read == ListRead::Whole && !check.finish())
+        return false;
+    if (read == ListRead::Unreadable)
+        return check.finish() && Report(missing, DistributionListName);
     if (!missing.empty())
         return false;
     if (check.entries() == 0)

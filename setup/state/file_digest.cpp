@@ -2,15 +2,6 @@
 
 #include <wincrypt.h>
 
-namespace {
-
-// A distribution's programs run to megabytes; a fixed chunk keeps the memory
-// the same for any size.
-constexpr DWORD ChunkSize = 64 * 1024;
-BYTE Chunk[ChunkSize];
-
-} // namespace
-
 FileDigest::FileDigest()
 {
     if (!CryptAcquireContextA(&provider_, nullptr, nullptr, PROV_RSA_AES, CRYPT_VERIFYCONTEXT))
@@ -23,7 +14,7 @@ FileDigest::~FileDigest()
         CryptReleaseContext(provider_, 0);
 }
 
-bool FileDigest::sha256(HANDLE file, BYTE (&digest)[Sha256Size]) const
+bool FileDigest::sha256(HANDLE file, BYTE (&digest)[Sha256Size])
 {
     HCRYPTHASH hash;
     if (!provider_ || !CryptCreateHash(provider_, CALG_SHA_256, 0, 0, &hash))
@@ -31,13 +22,13 @@ bool FileDigest::sha256(HANDLE file, BYTE (&digest)[Sha256Size]) const
     bool hashed = true;
     for (;;) {
         DWORD read = 0;
-        if (!ReadFile(file, Chunk, ChunkSize, &read, nullptr)) {
+        if (!ReadFile(file, chunk_, ChunkSize, &read, nullptr)) {
             hashed = false;
             break;
         }
         if (read == 0)
             break;
-        if (!CryptHashData(hash, Chunk, read, 0)) {
+        if (!CryptHashData(hash, chunk_, read, 0)) {
             hashed = false;
             break;
         }

@@ -18,9 +18,14 @@ public:
     bool available() const { return provider_ != 0; }
 
     // Reads `file` from its current position to its end in fixed chunks;
-    // false when it cannot be read or hashed.
-    bool sha256(HANDLE file, BYTE (&digest)[Sha256Size]) const;
+    // false when it cannot be read or hashed. One thread at a time: the chunk
+    // is the object's own.
+    bool sha256(HANDLE file, BYTE (&digest)[Sha256Size]);
 
 private:
+    // A distribution's programs run to megabytes; a fixed chunk keeps the
+    // memory the same for any size.
+    static constexpr DWORD ChunkSize = 64 * 1024;
     HCRYPTPROV provider_ = 0;
+    BYTE chunk_[ChunkSize];
 };

@@ -9,13 +9,13 @@ namespace {
 using SetDefaultDllDirectoriesFunction = BOOL(WINAPI*)(DWORD);
 using SetDllDirectoryFunction = BOOL(WINAPI*)(LPCSTR);
 
+} // namespace
+
 FARPROC KernelFunction(const char* name)
 {
     HMODULE kernel = GetModuleHandleA("kernel32.dll");
     return kernel ? GetProcAddress(kernel, name) : nullptr;
 }
-
-} // namespace
 
 bool SystemFolderPath(PathBuffer& folder)
 {

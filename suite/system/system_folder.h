@@ -17,6 +17,10 @@ bool SystemFolderPath(PathBuffer& folder);
 // them) are in place by then.
 void RestrictLibrarySearchToSystem();
 
+// A function of kernel32 that older Windows lack, or nullptr: kernel32 is
+// always loaded, and always the system's.
+FARPROC KernelFunction(const char* name);
+
 // `name` loaded from the system folder by its full path, or nullptr.
 HMODULE LoadSystemLibrary(const char* name);
 

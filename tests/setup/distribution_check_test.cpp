@@ -81,6 +81,23 @@ TEST_F(DistributionCheck, AFileThatDiffersFromTheListIsReported)
     WriteWholeFile(List(), list);
     ExpectReported("setup.exe", "gone");
 
+    // A large file is hashed beside the reading of the list. One that matches
+    // passes; with two faults at once the one the list names first is
+    // reported, though the other, the next file and missing, is found first.
+    const std::string large = folder + "\\Large.dat";
+    const std::string zeros = "dae4d3dce1bb0a9414f61a65ee07622fa225ec01e6efe6df6e78f9ad5c58480d  Large.dat\r\n";
+    std::string next = list.substr(66, list.find('\r') - 66);
+    WriteWholeFile(large, std::string(320 * 1024, '\0'));
+    WriteWholeFile(List(), zeros + list);
+    EXPECT_EQ(Missing(), "");
+    WriteWholeFile(large, std::string(320 * 1024, '\1'));
+    ASSERT_TRUE(MoveFileA((folder + "\\" + next).c_str(), (folder + "\\" + next + ".kept").c_str())) << next;
+    EXPECT_EQ(Missing(), "Large.dat") << next;
+    WriteWholeFile(large, std::string(320 * 1024, '\0'));
+    EXPECT_EQ(Missing(), next);
+    ASSERT_TRUE(MoveFileA((folder + "\\" + next + ".kept").c_str(), (folder + "\\" + next).c_str()));
+    WriteWholeFile(List(), list);
+
     // sha256sum's other forms: LF only, capital digits, "*" for binary files.
     std::string unix = list;
     unix.erase(std::remove(unix.begin(), unix.end(), '\r'), unix.end());
