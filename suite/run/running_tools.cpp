@@ -56,20 +56,28 @@ const char* const ProductTitles[] = {
 // Owned by the backup tool while it waits; setting it lets the tool go.
 const char* const StopEventName = "myZERVNorrikEventStopWaiting";
 
+bool TitledAnyOf(const char* title, const char* const* parts, int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (TextContains(title, parts[i]))
+            return true;
+    return false;
+}
+
 // A title that shows a path names a document, not the tool: leave it open.
-BOOL CALLBACK CloseWindowTitled(HWND window, LPARAM part)
+// Each window's title is asked once, against every name: asked again for
+// each name, the windows of a busy desktop made this most of the closing.
+// `makers`: the earlier names too.
+BOOL CALLBACK CloseWindowTitled(HWND window, LPARAM makers)
 {
     char title[MAX_PATH] = "";
     GetWindowTextA(window, title, sizeof(title));
-    if (TextContains(title, reinterpret_cast<const char*>(part)) && LastBackslash(title) < 0)
+    if (LastBackslash(title) >= 0)
+        return TRUE;
+    if ((makers && TitledAnyOf(title, MakerTitles, sizeof(MakerTitles) / sizeof(MakerTitles[0]))) ||
+        TitledAnyOf(title, ProductTitles, sizeof(ProductTitles) / sizeof(ProductTitles[0])))
         PostMessageA(window, WM_CLOSE, 0, 0);
     return TRUE;
-}
-
-void CloseWindowsTitled(const char* const* titles, int count)
-{
-    for (int i = 0; i < count; ++i)
-        EnumWindows(CloseWindowTitled, reinterpret_cast<LPARAM>(titles[i]));
 }
 
 } // namespace
@@ -86,9 +94,7 @@ int CloseRunningTools(SuiteProgram program)
     }
 
     bool setup = program == SuiteProgram::Setup;
-    if (setup)
-        CloseWindowsTitled(MakerTitles, sizeof(MakerTitles) / sizeof(MakerTitles[0]));
-    CloseWindowsTitled(ProductTitles, sizeof(ProductTitles) / sizeof(ProductTitles[0]));
+    EnumWindows(CloseWindowTitled, setup);
 
     // The backup tool may be waiting in its notifier.
     if (ReleaseBackupTool(setup ? Waits::SetupReleasesBackupTool : Waits::UninstallReleasesBackupTool) > 0)
