@@ -30,6 +30,8 @@ DigestWorkers::~DigestWorkers()
 {
     BYTE digest[Sha256Size];
     int slot;
+    if (!idle())
+        InterlockedExchange(&abandoned_, 1);
     while (!idle())
         collect(digest, slot);
     // Every job is done, so every token left is a thread's signal to end.
@@ -57,7 +59,7 @@ DWORD WINAPI DigestWorkers::work(void* workers)
         if (self.stopping_)
             return 0;
         Job& job = self.jobs_[self.queue_[(InterlockedIncrement(&self.taken_) - 1) % Slots]];
-        job.hashed = digest.available() && digest.sha256(job.file, job.digest);
+        job.hashed = digest.available() && digest.sha256(job.file, job.digest, &self.abandoned_);
         SetEvent(job.done);
     }
 }
@@ -71,7 +73,8 @@ void DigestWorkers::hand(HANDLE file, ULONGLONG size)
     ResetEvent(job.done);
     if (size >= ThreadedSize && !started_)
         startThreads();
-    if (threadCount_ > 0 && size >= ThreadedSize) {
+    job.threaded = threadCount_ > 0 && size >= ThreadedSize;
+    if (job.threaded) {
         queue_[threadJobs_++ % Slots] = slot;
         ReleaseSemaphore(queued_, 1, nullptr);
         return;
@@ -85,6 +88,8 @@ bool DigestWorkers::collect(BYTE (&digest)[Sha256Size], int& slot)
     slot = collected_++ % Slots;
     Job& job = jobs_[slot];
     WaitForSingleObject(job.done, INFINITE);
+    if (!job.hashed && job.threaded && !abandoned_ && SetFilePointer(job.file, 0, nullptr, FILE_BEGIN) == 0)
+        job.hashed = own_.available() && own_.sha256(job.file, job.digest);
     for (int i = 0; i < Sha256Size; ++i)
         digest[i] = job.digest[i];
     return job.hashed;

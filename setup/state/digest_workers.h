@@ -15,7 +15,8 @@ public:
     static constexpr int Slots = 8;
 
     DigestWorkers();
-    // Waits for every file handed over and not collected, then for the threads.
+    // Stops hashing the files handed over and not collected (the caller has
+    // stopped at an earlier one), waits for them, then for the threads.
     ~DigestWorkers();
     DigestWorkers(const DigestWorkers&) = delete;
     DigestWorkers& operator=(const DigestWorkers&) = delete;
@@ -25,13 +26,13 @@ public:
     bool full() const { return handed_ - collected_ == Slots; }
     bool idle() const { return handed_ == collected_; }
 
-    // The slot the next file handed over takes.
     int nextSlot() const { return handed_ % Slots; }
     // Hashes `file` of `size` bytes (open until it is collected) from its
     // current position to its end. Not when full().
     void hand(HANDLE file, ULONGLONG size);
     // Waits for the oldest file not collected; false when it could not be
-    // hashed. `slot` says whose it was. Not when idle().
+    // hashed. `slot` says whose it was. Not when idle(). What a thread could
+    // not hash (its own provider may have failed) is tried once more here.
     bool collect(BYTE (&digest)[Sha256Size], int& slot);
 
 private:
@@ -42,6 +43,7 @@ private:
     struct Job {
         HANDLE file = INVALID_HANDLE_VALUE;
         HANDLE done = nullptr;
+        bool threaded = false;
         bool hashed = false;
         BYTE digest[Sha256Size];
     };
@@ -63,6 +65,7 @@ private:
     LONG threadJobs_ = 0;
     volatile LONG taken_ = 0;
     volatile LONG stopping_ = 0;
+    volatile LONG abandoned_ = 0;
     // Hashes on the caller's thread: small files, and all where no thread
     // could be started.
     FileDigest own_;

@@ -53,6 +53,10 @@ public:
         }
         DWORD high = 0;
         DWORD low = GetFileSize(handle_, &high);
+        if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) {
+            close();
+            return;
+        }
         size_ = static_cast<ULONGLONG>(high) << 32 | low;
     }
     void close()
@@ -75,8 +79,7 @@ private:
     static bool ReadAttributes(HANDLE file, DWORD& attributes)
     {
         using Query = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, void*, DWORD);
-        static const auto query =
-            reinterpret_cast<Query>(reinterpret_cast<void*>(KernelFunction("GetFileInformationByHandleEx")));
+        auto query = reinterpret_cast<Query>(reinterpret_cast<void*>(KernelFunction("GetFileInformationByHandleEx")));
         if (query) {
             FILE_BASIC_INFO basic;
             if (!query(file, FileBasicInfo, &basic, sizeof basic))
@@ -240,9 +243,8 @@ bool ParseListLine(const char* line, BYTE (&digest)[Sha256Size], const char*& na
     return IsPlainName(name);
 }
 
-// Each listed file is opened here, in the list's order, and hashed by the
-// workers; a file is judged when its digest is collected, so the first
-// missing or damaged file of the list is the one reported.
+// Each listed file is opened here, in the list's order, and judged when the
+// workers give back its digest.
 class ListCheck {
 public:
     ListCheck(const char* folder, PathBuffer& missing) : folder_(folder), missing_(missing) {}

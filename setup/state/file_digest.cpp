@@ -14,7 +14,7 @@ FileDigest::~FileDigest()
         CryptReleaseContext(provider_, 0);
 }
 
-bool FileDigest::sha256(HANDLE file, BYTE (&digest)[Sha256Size])
+bool FileDigest::sha256(HANDLE file, BYTE (&digest)[Sha256Size], const volatile LONG* abandoned)
 {
     HCRYPTHASH hash;
     if (!provider_ || !CryptCreateHash(provider_, CALG_SHA_256, 0, 0, &hash))
@@ -28,7 +28,7 @@ bool FileDigest::sha256(HANDLE file, BYTE (&digest)[Sha256Size])
         }
         if (read == 0)
             break;
-        if (!CryptHashData(hash, chunk_, read, 0)) {
+        if ((abandoned && *abandoned) || !CryptHashData(hash, chunk_, read, 0)) {
             hashed = false;
             break;
         }

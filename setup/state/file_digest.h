@@ -18,9 +18,9 @@ public:
     bool available() const { return provider_ != 0; }
 
     // Reads `file` from its current position to its end in fixed chunks;
-    // false when it cannot be read or hashed. One thread at a time: the chunk
-    // is the object's own.
-    bool sha256(HANDLE file, BYTE (&digest)[Sha256Size]);
+    // false when it cannot be read or hashed, or once `abandoned` is set. One
+    // thread at a time: the chunk is the object's own.
+    bool sha256(HANDLE file, BYTE (&digest)[Sha256Size], const volatile LONG* abandoned = nullptr);
 
 private:
     // A distribution's programs run to megabytes; a fixed chunk keeps the

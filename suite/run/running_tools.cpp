@@ -65,8 +65,7 @@ bool TitledAnyOf(const char* title, const char* const* parts, int count)
 }
 
 // A title that shows a path names a document, not the tool: leave it open.
-// Each window's title is asked once, against every name: asked again for
-// each name, the windows of a busy desktop made this most of the closing.
+// One walk of the windows for all the names: a busy desktop has hundreds.
 // `makers`: the earlier names too.
 BOOL CALLBACK CloseWindowTitled(HWND window, LPARAM makers)
 {
