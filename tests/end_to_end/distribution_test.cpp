@@ -80,6 +80,9 @@ TEST(Distribution, ProgramsNeedOnlyKnownSystemLibrariesAndTheRuntimeLibraryByOrd
             EXPECT_FALSE(ordinals.empty()) << path;
             for (unsigned ordinal : ordinals)
                 EXPECT_TRUE(LibraryOrdinals.count(ordinal)) << path << " imports ordinal " << ordinal;
+            // A guarded static or a throwing library call brings the C++
+            // runtime's terminate handler and unwinder: half again the size.
+            EXPECT_EQ(ReadWholeFile(path).find("terminate called"), std::string::npos) << path;
         }
     }
 }
