@@ -62,10 +62,20 @@ void OpenRunLog(const char* commandLine, const char* program, LogStart start)
     if (start == LogStart::Rotate)
         SetAsideLongLog(path.c_str());
     // Appending only: every write lands at the end, whoever else writes.
-    logFile = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                          FILE_ATTRIBUTE_NORMAL, nullptr);
+    logFile = CreateFileA(path.c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                          nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (logFile == INVALID_HANDLE_VALUE)
         return;
+    // The log often lies in a temporary folder that others may write: a link
+    // or a second name put there would have an elevated run append to
+    // whatever file it leads to.
+    BY_HANDLE_FILE_INFORMATION file;
+    if (GetFileType(logFile) != FILE_TYPE_DISK || !GetFileInformationByHandle(logFile, &file) ||
+        (file.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || file.nNumberOfLinks != 1) {
+        CloseHandle(logFile);
+        logFile = INVALID_HANDLE_VALUE;
+        return;
+    }
     logPath = path;
     if (!logSwitch.assign("/log:\"") || !logSwitch.append(path.c_str()) || !logSwitch.append('"'))
         logSwitch.clear();

@@ -275,7 +275,8 @@ TEST(RoundTrip, ASilentUninstallReturnsOnceAllIsGoneAndBothRunsAreLogged)
 }
 
 // A file still in use goes at the next restart; the user's Explorer windows
-// stay open. A log that cannot be written changes nothing.
+// stay open. A log that cannot be written changes nothing, and one whose name
+// is a second name of another file is not written.
 TEST(RoundTrip, ASilentUninstallSchedulesWhatIsHeldAndClosesNoExplorerWindow)
 {
     // The maker's folder holds nothing else: it goes at the restart too.
@@ -293,10 +294,17 @@ TEST(RoundTrip, ASilentUninstallSchedulesWhatIsHeldAndClosesNoExplorerWindow)
     const std::string held = installDir + "\\vxambro.dll";
     HANDLE holder = CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    const std::string other = FreshFolder("silent-held-log") + "\\other.txt";
+    const std::string log = TempFolder() + "\\vexlo-held.log";
+    WriteWholeFile(other, "kept");
+    DeleteFileA(log.c_str());
+    ASSERT_TRUE(CreateHardLinkA(log.c_str(), other.c_str(), nullptr));
     SetEnvironmentVariableA("VEXLO_LIBRARY_JOURNAL", libraryJournal.c_str());
-    int exitCode = RunProgram(installDir + "\\uninstall.exe", "/silent", RunLimit);
+    int exitCode = RunProgram(installDir + "\\uninstall.exe", "/silent /log:\"" + log + "\"", RunLimit);
     SetEnvironmentVariableA("VEXLO_LIBRARY_JOURNAL", nullptr);
     EXPECT_EQ(exitCode, 3010);
+    EXPECT_EQ(ReadWholeFile(other), "kept");
+    DeleteFileA(log.c_str());
     // Listed only once the copy has ended: the folder it removes cannot be listed meanwhile.
     EXPECT_TRUE(WaitForTheCopy(TempFolder()));
     CloseHandle(holder);
