@@ -70,24 +70,25 @@ void DigestWorkers::hand(HANDLE file, ULONGLONG size)
     Job& job = jobs_[slot];
     job.file = file;
     job.hashed = false;
-    ResetEvent(job.done);
     if (size >= ThreadedSize && !started_)
         startThreads();
     job.threaded = threadCount_ > 0 && size >= ThreadedSize;
     if (job.threaded) {
+        ResetEvent(job.done);
         queue_[threadJobs_++ % Slots] = slot;
         ReleaseSemaphore(queued_, 1, nullptr);
         return;
     }
+    // Done before it is collected: no event to pass.
     job.hashed = own_.available() && own_.sha256(file, job.digest);
-    SetEvent(job.done);
 }
 
 bool DigestWorkers::collect(BYTE (&digest)[Sha256Size], int& slot)
 {
     slot = collected_++ % Slots;
     Job& job = jobs_[slot];
-    WaitForSingleObject(job.done, INFINITE);
+    if (job.threaded)
+        WaitForSingleObject(job.done, INFINITE);
     if (!job.hashed && job.threaded && !abandoned_ && SetFilePointer(job.file, 0, nullptr, FILE_BEGIN) == 0)
         job.hashed = own_.available() && own_.sha256(job.file, job.digest);
     for (int i = 0; i < Sha256Size; ++i)
